@@ -1,0 +1,31 @@
+# Libraries, lowest first: each may use only those above it.
+swarm_module(platform_log platform/log fmt::fmt spdlog::spdlog)
+swarm_module(engine_core engine/core platform_log glm::glm)
+target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
+
+# The program.
+file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
+list(FILTER app_sources EXCLUDE REGEX "/main\\.cpp$")
+add_library(swarm_app STATIC ${app_sources})
+target_link_libraries(swarm_app PUBLIC engine_assets)
+target_compile_definitions(swarm_app PRIVATE SWARMCLIMB_ASSET_DIR="${SWARMCLIMB_ASSET_DIR}")
+add_executable(swarmclimb app/main.cpp)
+target_link_libraries(swarmclimb PRIVATE swarm_app)
+
+# Tests.
+swarm_module(swarm_test_support tests/support engine_assets GTest::gtest)
+swarm_tests(test_platform tests/platform platform_log)
+swarm_tests(test_engine tests/engine engine_assets)
+swarm_tests(test_app tests/app swarm_app)
+target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
+add_dependencies(test_app swarmclimb)
+
+if(SWARMCLIMB_BENCH)
+  file(GLOB bench_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/benchmarks/*.cpp")
+  foreach(src ${bench_sources})
+    get_filename_component(bench_name ${src} NAME_WE)
+    add_executable(${bench_name} ${src})
+    target_link_libraries(${bench_name} PRIVATE engine_assets benchmark::benchmark)
+  endforeach()
+endif()

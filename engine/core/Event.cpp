@@ -1,0 +1,49 @@
+#include "engine/core/Event.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "platform/log/Log.hpp"
+
+namespace engine {
+
+void Event::addPersistentListener(const Object& target, std::string method) {
+  bindings_.push_back({target.id(), std::move(method)});
+}
+
+Event::ListenerId Event::addListener(std::function<void()> fn) {
+  listeners_.emplace_back(nextId_, std::move(fn));
+  return nextId_++;
+}
+
+void Event::removeListener(ListenerId id) {
+  std::erase_if(listeners_, [&](auto& l) { return l.first == id; });
+}
+
+void Event::removeAllListeners() { listeners_.clear(); }
+
+void Event::invoke() {
+  // Copies: a listener may change the lists while they run.
+  auto bindings = bindings_;
+  for (auto& b : bindings) {
+    Object* target = Object::find(b.target);
+    if (!target) continue;  // destroyed targets are skipped, as editors do
+    if (auto* c = dynamic_cast<Component*>(target)) {
+      if (!c->destroyed()) c->callMethod(b.method);
+      continue;
+    }
+    auto* go = static_cast<GameObject*>(target);
+    Component* found = nullptr;
+    for (auto& c : go->components())
+      if (!c->destroyed() && c->hasMethod(b.method)) {
+        found = c.get();
+        break;
+      }
+    if (found)
+      found->callMethod(b.method);
+    else
+      platform::log::warning("{}: no component has a method \"{}\"", go->path(), b.method);
+  }
+  auto listeners = listeners_;
+  for (auto& l : listeners) l.second();
+}
+
+}  // namespace engine

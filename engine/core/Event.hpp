@@ -1,0 +1,37 @@
+#pragma once
+// A scene-bound event: persistent listeners (a target object or component and a method name,
+// set in scene files and copied with the object) run in order, then run-time listeners.
+#include "engine/core/Object.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Event {
+public:
+  struct Binding {
+    ObjectId target;  // a component, or an object (its first component with the method)
+    std::string method;
+  };
+  using ListenerId = int;
+
+  void addPersistentListener(const Object& target, std::string method);
+  ListenerId addListener(std::function<void()> fn);
+  void removeListener(ListenerId id);
+  void removeAllListeners();  // run-time listeners only, as editors expect
+
+  void invoke();
+
+  std::vector<Binding>& bindings() { return bindings_; }
+  const std::vector<Binding>& bindings() const { return bindings_; }
+  std::size_t listenerCount() const { return listeners_.size(); }
+
+private:
+  std::vector<Binding> bindings_;
+  std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
+  ListenerId nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Every engine object (game objects and their components) has a slot in one object table.
+// An id is the slot index plus the slot's generation, so an id of a destroyed object
+// never resolves again, even after its slot is reused.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct ObjectId {
+  std::uint32_t index = 0;  // 0 is never used: the null id
+  std::uint32_t generation = 0;
+
+  explicit operator bool() const { return index != 0; }
+  friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+class Object {
+public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId id() const { return id_; }
+
+  // The live object for an id, or null once it is destroyed.
+  static Object* find(ObjectId id);
+  // Number of live objects (for leak checks).
+  static std::size_t liveCount();
+
+private:
+  ObjectId id_;
+};
+
+}  // namespace engine

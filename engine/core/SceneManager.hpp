@@ -1,0 +1,57 @@
+#pragma once
+// The build list and scene loading. A load requested during a frame happens at its end:
+// the new scene is built first (so a bad file leaves the old scene running), then every
+// object not kept across loads is destroyed, then the new objects wake up.
+#include "engine/core/Scene.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class World;
+
+struct BuiltScene {
+  std::string name;
+  std::vector<GameObject*> roots;  // staged, not yet awake
+};
+
+class SceneManager {
+public:
+  // Builds a scene file into staged objects; returns nothing after logging why it could not.
+  using Builder = std::function<std::optional<BuiltScene>(World&, const std::string& path)>;
+  using LoadedListener = std::function<void(const Scene&)>;
+
+  explicit SceneManager(World& world) : world_(world) {}
+
+  void setBuildList(std::vector<std::string> paths) { buildList_ = std::move(paths); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  int sceneCount() const { return static_cast<int>(buildList_.size()); }
+  void setBuilder(Builder builder) { builder_ = std::move(builder); }
+  void addLoadedListener(LoadedListener listener) { listeners_.push_back(std::move(listener)); }
+
+  // Loads at the end of this frame. An index outside the build list is logged and ignored.
+  void load(int buildIndex);
+  // Loads now (outside a frame: at start-up and in tests). False if it failed.
+  bool loadNow(int buildIndex);
+
+  const Scene& activeScene() const { return active_; }
+
+  // Keeps the root of `object`'s tree across scene loads.
+  void dontDestroyOnLoad(GameObject& object);
+
+  void applyPendingLoad();  // called by the world at the end of a frame
+
+private:
+  World& world_;
+  std::vector<std::string> buildList_;
+  Builder builder_;
+  std::vector<LoadedListener> listeners_;
+  std::optional<int> pending_;
+  Scene active_;
+};
+
+}  // namespace engine

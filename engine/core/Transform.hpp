@@ -1,0 +1,63 @@
+#pragma once
+// Position, rotation and scale in a parent/child hierarchy. Every game object has exactly one.
+#include "engine/core/Component.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace engine {
+
+class Transform final : public Component {
+  SWARM_COMPONENT(Transform)
+
+  void fields(FieldVisitor& v) override;
+
+  Transform* parent() const { return parent_; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Keeps the world pose unless worldPositionStays is false.
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  Transform& root();
+
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  void setLocalPosition(glm::vec3 p);
+  void setLocalRotation(glm::quat r);
+  void setLocalScale(glm::vec3 s);
+
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void setPosition(glm::vec3 p);
+  void setRotation(glm::quat r);
+  void setPositionAndRotation(glm::vec3 p, glm::quat r);
+
+  glm::vec3 forward() const;  // +Z of the object
+  glm::vec3 right() const;    // +X
+  glm::vec3 up() const;       // +Y
+
+  glm::mat4 localToWorld() const;
+  glm::vec3 transformPoint(glm::vec3 local) const;
+  glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+
+  // Counts every change of this transform's local pose; physics uses it to notice hand moves.
+  std::uint32_t version() const { return version_; }
+
+private:
+  friend class World;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  std::uint32_t version_ = 0;
+};
+
+// Euler angles in degrees, applied about Z, then X, then Y (the usual editor convention).
+glm::quat eulerDegrees(glm::vec3 degrees);
+glm::vec3 toEulerDegrees(glm::quat q);
+
+}  // namespace engine
