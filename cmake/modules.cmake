@@ -17,7 +17,7 @@ target_link_libraries(swarmclimb PRIVATE swarm_app)
 swarm_module(swarm_test_support tests/support engine_assets GTest::gtest)
 swarm_tests(test_platform tests/platform platform_log)
 swarm_tests(test_engine tests/engine engine_assets)
-swarm_tests(test_app tests/app swarm_app)
+swarm_tests(test_app tests/app swarm_app nlohmann_json::nlohmann_json)
 target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
 add_dependencies(test_app swarmclimb)
 

@@ -49,7 +49,9 @@ GameObject& World::createStaged(std::string name, Transform* parent) {
   return makeObject(std::move(name), parent, GameObject::State::Staged);
 }
 
-GameObject& World::createAsset(std::string name) { return makeObject(std::move(name), nullptr, GameObject::State::Asset); }
+GameObject& World::createAsset(std::string name, Transform* parent) {
+  return makeObject(std::move(name), parent, GameObject::State::Asset);
+}
 
 void World::activate(const std::vector<GameObject*>& roots) {
   // Every object is live (and its behaviours listed) before the first awake runs,
@@ -257,6 +259,7 @@ void World::runFixedStep() {
 }
 
 void World::frame(float dt) {
+  inFrame_ = true;
   auto posted = std::exchange(posted_, {});
   for (auto& fn : posted) fn();
 
@@ -290,6 +293,7 @@ void World::frame(float dt) {
   flushDestroyed();
   compact();
   ++clock_.frameCount;
+  inFrame_ = false;
 }
 
 // ---- sequences and delayed calls ----
@@ -301,7 +305,8 @@ void World::advance(ScheduledSequence& entry) {
     needsCompact_ = true;
     return;
   }
-  entry.waitFrame = clock_.frameCount;
+  // Between frames, the coming frame counts as the next one.
+  entry.waitFrame = inFrame_ ? clock_.frameCount : clock_.frameCount - 1;
   entry.waitStep = clock_.fixedSteps;
 }
 

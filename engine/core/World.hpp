@@ -44,7 +44,7 @@ public:
   // A staged object for loaders: awake only when activate() is called on its root.
   GameObject& createStaged(std::string name, Transform* parent = nullptr);
   // A prefab template; never awake, only copied by instantiate.
-  GameObject& createAsset(std::string name);
+  GameObject& createAsset(std::string name, Transform* parent = nullptr);
   // Wakes staged trees: awake + onEnable of every active object, start on their first frame.
   void activate(const std::vector<GameObject*>& roots);
 
@@ -149,6 +149,7 @@ private:
   std::vector<ScheduledInvoke> invokes_;
   std::vector<std::function<void()>> posted_;
   bool needsCompact_ = false;
+  bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,64 @@
+#include "app/Options.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+namespace {
+
+template <class T>
+T number(std::string_view option, std::string_view text, T min) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < min)
+    throw UsageError(std::string(option) + " needs a whole number of at least " + std::to_string(min) + ", got \"" + std::string(text) + "\"");
+  return value;
+}
+
+}  // namespace
+
+const char* usage() {
+  return "usage: swarmclimb [options]\n"
+         "  --data DIR            data folder (prefs, outbox, profile picture)\n"
+         "  --headless            no window; fixed frame step of 1/60 s, as fast as the CPU allows\n"
+         "  --frames N            stop after N frames\n"
+         "  --levels N            stop after N level outcomes\n"
+         "  --autoplay            the bot plays\n"
+         "  --input FILE          replay recorded input (JSON Lines)\n"
+         "  --record FILE         record the input of this run\n"
+         "  --trace FILE          write the trace (JSON Lines)\n"
+         "  --seed N              seed of the random source (default 1)\n"
+         "  --screenshot FILE     save a PNG of the window after the last frame\n"
+         "  --social-profile FILE sandbox profile for the offline social SDK\n"
+         "  --outbox              print the outbox as JSON Lines and exit\n"
+         "  --dump SCENE          print a scene file's object tree and exit\n";
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--data") o.dataDir = value();
+    else if (arg == "--headless") o.headless = true;
+    else if (arg == "--frames") o.frames = number<long>(arg, value(), 0);
+    else if (arg == "--levels") o.levels = number<int>(arg, value(), 1);
+    else if (arg == "--autoplay") o.autoplay = true;
+    else if (arg == "--input") o.inputFile = value();
+    else if (arg == "--record") o.recordFile = value();
+    else if (arg == "--trace") o.traceFile = value();
+    else if (arg == "--seed") o.seed = number<std::uint64_t>(arg, value(), 0);
+    else if (arg == "--screenshot") o.screenshotFile = value();
+    else if (arg == "--social-profile") o.socialProfile = value();
+    else if (arg == "--outbox") o.printOutbox = true;
+    else if (arg == "--dump") o.dumpScene = value();
+    else if (arg == "--help" || arg == "-h") throw UsageError("");
+    else throw UsageError("unknown option \"" + std::string(arg) + "\"");
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of swarmclimb.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace app {
+
+struct Options {
+  std::optional<std::string> dataDir;
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<int> levels;
+  bool autoplay = false;
+  std::optional<std::string> inputFile;
+  std::optional<std::string> recordFile;
+  std::optional<std::string> traceFile;
+  std::uint64_t seed = 1;
+  std::optional<std::string> screenshotFile;
+  std::optional<std::string> socialProfile;
+  bool printOutbox = false;
+  std::optional<std::string> dumpScene;
+};
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+Options parseOptions(int argc, char** argv);  // throws UsageError
+const char* usage();
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#include "app/Trace.hpp"
+
+#include "engine/core/World.hpp"
+
+namespace app {
+
+class Trace::LogSink : public platform::log::Sink {
+public:
+  explicit LogSink(Trace& trace) : trace_(trace) {}
+  void write(platform::log::Level level, std::string_view text) override {
+    trace_.write("log", {{"level", platform::log::levelName(level)}, {"text", text}});
+  }
+
+private:
+  Trace& trace_;
+};
+
+Trace::Trace(const std::string& path, engine::World& world) : world_(world), out_(path, std::ios::trunc) {
+  if (!out_) return;
+  sink_ = std::make_shared<LogSink>(*this);
+  platform::log::addSink(sink_);
+  world_.sceneManager().addLoadedListener([this](const engine::Scene& scene) {
+    write("scene", {{"build_index", scene.buildIndex}, {"name", scene.name}});
+  });
+}
+
+Trace::~Trace() {
+  if (sink_) platform::log::removeSink(sink_);
+}
+
+void Trace::write(const std::string& type, nlohmann::ordered_json fields) {
+  const auto& clock = world_.clock();
+  nlohmann::ordered_json line = {{"frame", clock.frameCount}, {"time", clock.time}, {"type", type}};
+  line.update(fields);
+  // Flushed per line: the trace of a run that crashes is still readable up to the crash.
+  out_ << line.dump() << '\n' << std::flush;
+}
+
+}  // namespace app

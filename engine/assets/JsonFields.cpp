@@ -1,0 +1,274 @@
+#include "engine/assets/JsonFields.hpp"
+
+#include "engine/assets/LoadError.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Thrown by the value parsers; turned into a LoadError with the field's place.
+struct BadValue {
+  std::string what;
+};
+
+std::string describe(const json& v) {
+  std::string s = v.dump();
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+[[noreturn]] void expected(const char* what, const json& v) { throw BadValue{std::string("expected ") + what + ", got " + describe(v)}; }
+
+float toFloat(const json& v) {
+  if (!v.is_number()) expected("a number", v);
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) expected("a finite 32-bit number", v);
+  return static_cast<float>(d);
+}
+
+int toInt(const json& v) {
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (d != std::floor(d)) expected("a whole number", v);
+  } else if (!v.is_number()) {
+    expected("a whole number", v);
+  }
+  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                             : v.get<double>() < std::numeric_limits<int>::min() || v.get<double>() > std::numeric_limits<int>::max())
+    expected("a 32-bit whole number", v);
+  return static_cast<int>(v.get<double>());
+}
+
+template <int N>
+std::array<float, N> toFloats(const json& v) {
+  if (!v.is_array() || v.size() != N) expected(N == 2 ? "[x, y]" : "[x, y, z]", v);
+  std::array<float, N> out;
+  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = toFloat(v[static_cast<std::size_t>(i)]);
+  return out;
+}
+
+glm::vec3 toVec3(const json& v) {
+  auto a = toFloats<3>(v);
+  return {a[0], a[1], a[2]};
+}
+
+Color toColor(const json& v) {
+  if (v.is_string()) {
+    const std::string s = v.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+      auto byte = [&](std::size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
+      return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+    }
+    expected("a colour \"#rrggbb\" or [r, g, b(, a)]", v);
+  }
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) expected("a colour \"#rrggbb\" or [r, g, b(, a)]", v);
+  Color c{toFloat(v[0]), toFloat(v[1]), toFloat(v[2]), v.size() == 4 ? toFloat(v[3]) : 1.0f};
+  return c;
+}
+
+template <class T, class F>
+std::vector<T> toList(const json& v, F&& one) {
+  if (!v.is_array()) expected("a list", v);
+  std::vector<T> out;
+  out.reserve(v.size());
+  for (auto& e : v) out.push_back(one(e));
+  return out;
+}
+
+std::string toString(const json& v) {
+  if (!v.is_string()) expected("a string", v);
+  return v.get<std::string>();
+}
+
+ObjectId toRef(const json& v, const RefType& type, const RefResolver& resolve) {
+  if (v.is_null()) return {};
+  if (!v.is_string()) expected("a reference \"#id\", \"#id/Type\" or \"@file\"", v);
+  try {
+    return resolve(v.get<std::string>(), type);
+  } catch (const BadValue&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw BadValue{e.what()};
+  }
+}
+
+Event::Binding toBinding(const json& v, const RefResolver& resolve) {
+  static const RefType anyObject{"Object", [](const Object*) { return true; }, RefType::Target::Component};
+  if (!v.is_object() || !v.contains("target") || !v.contains("method") || v.size() != 2)
+    expected("a listener {\"target\": \"#id/Type\", \"method\": \"name\"}", v);
+  // "#id" alone names the object: its first component with the method answers.
+  const std::string target = toString(v["target"]);
+  ObjectId id;
+  try {
+    id = resolve(target, target.find('/') == std::string::npos ? refTypeOf<GameObject>() : anyObject);
+  } catch (const std::exception& e) {
+    throw BadValue{e.what()};
+  }
+  return {id, toString(v["method"])};
+}
+
+class Reader final : public FieldVisitor {
+public:
+  Reader(const json& values, const RefResolver& resolve) : values_(values), resolve_(resolve) {}
+
+  void visit(const FieldDesc& f) override {
+    auto it = values_.find(f.name);
+    if (it == values_.end()) return;
+    seen_.insert(f.name);
+    current_ = f.name;
+    const json& v = *it;
+    switch (f.kind) {
+      case FieldKind::Bool:
+        if (!v.is_boolean()) expected("true or false", v);
+        *static_cast<bool*>(f.value) = v.get<bool>();
+        break;
+      case FieldKind::Int: *static_cast<int*>(f.value) = toInt(v); break;
+      case FieldKind::Float: *static_cast<float*>(f.value) = toFloat(v); break;
+      case FieldKind::String: *static_cast<std::string*>(f.value) = toString(v); break;
+      case FieldKind::Vec2: {
+        auto a = toFloats<2>(v);
+        *static_cast<glm::vec2*>(f.value) = {a[0], a[1]};
+        break;
+      }
+      case FieldKind::Vec3: *static_cast<glm::vec3*>(f.value) = toVec3(v); break;
+      case FieldKind::Quat: *static_cast<glm::quat*>(f.value) = eulerDegrees(toVec3(v)); break;
+      case FieldKind::Color: *static_cast<Color*>(f.value) = toColor(v); break;
+      case FieldKind::IntList: *static_cast<std::vector<int>*>(f.value) = toList<int>(v, toInt); break;
+      case FieldKind::FloatList: *static_cast<std::vector<float>*>(f.value) = toList<float>(v, toFloat); break;
+      case FieldKind::StringList: *static_cast<std::vector<std::string>*>(f.value) = toList<std::string>(v, toString); break;
+      case FieldKind::Vec3List: *static_cast<std::vector<glm::vec3>*>(f.value) = toList<glm::vec3>(v, toVec3); break;
+      case FieldKind::Enum: {
+        const auto& names = *f.enumNames;
+        int index = 0;
+        for (const char* n : names) {
+          if (v.is_string() && v.get<std::string>() == n) {
+            *static_cast<int*>(f.value) = index;
+            return;
+          }
+          ++index;
+        }
+        std::string options;
+        for (const char* n : names) options += (options.empty() ? "" : ", ") + std::string(n);
+        throw BadValue{"expected one of " + options + ", got " + describe(v)};
+      }
+      case FieldKind::Ref: *static_cast<ObjectId*>(f.value) = toRef(v, *f.refType, resolve_); break;
+      case FieldKind::RefList: {
+        if (!v.is_array()) expected("a list of references", v);
+        f.refList->resize(f.value, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) f.refList->at(f.value, i) = toRef(v[i], *f.refType, resolve_);
+        break;
+      }
+      case FieldKind::Event: {
+        auto& event = *static_cast<Event*>(f.value);
+        event.bindings() = toList<Event::Binding>(v, [&](const json& e) { return toBinding(e, resolve_); });
+        break;
+      }
+    }
+  }
+
+  const std::set<std::string>& seen() const { return seen_; }
+  const std::string& current() const { return current_; }
+
+private:
+  const json& values_;
+  const RefResolver& resolve_;
+  std::set<std::string> seen_;
+  std::string current_;
+};
+
+class Writer final : public FieldVisitor {
+public:
+  Writer(json& out, const std::function<std::string(ObjectId)>& describe) : out_(out), describe_(describe) {}
+
+  void visit(const FieldDesc& f) override {
+    auto ref = [&](ObjectId id) -> json { return id ? json(describe_(id)) : json(nullptr); };
+    auto vec3 = [](const glm::vec3& v) { return json::array({v.x, v.y, v.z}); };
+    json& o = out_[f.name];
+    switch (f.kind) {
+      case FieldKind::Bool: o = *static_cast<bool*>(f.value); break;
+      case FieldKind::Int: o = *static_cast<int*>(f.value); break;
+      case FieldKind::Float: o = *static_cast<float*>(f.value); break;
+      case FieldKind::String: o = *static_cast<std::string*>(f.value); break;
+      case FieldKind::Vec2: {
+        auto& v = *static_cast<glm::vec2*>(f.value);
+        o = json::array({v.x, v.y});
+        break;
+      }
+      case FieldKind::Vec3: o = vec3(*static_cast<glm::vec3*>(f.value)); break;
+      case FieldKind::Quat: {
+        glm::vec3 e = toEulerDegrees(*static_cast<glm::quat*>(f.value));
+        for (int i = 0; i < 3; ++i) e[i] = std::round(e[i] * 1000.0f) / 1000.0f;
+        o = vec3(e);
+        break;
+      }
+      case FieldKind::Color: {
+        auto& c = *static_cast<Color*>(f.value);
+        o = json::array({c.r, c.g, c.b, c.a});
+        break;
+      }
+      case FieldKind::IntList: o = *static_cast<std::vector<int>*>(f.value); break;
+      case FieldKind::FloatList: o = *static_cast<std::vector<float>*>(f.value); break;
+      case FieldKind::StringList: o = *static_cast<std::vector<std::string>*>(f.value); break;
+      case FieldKind::Vec3List: {
+        o = json::array();
+        for (auto& v : *static_cast<std::vector<glm::vec3>*>(f.value)) o.push_back(vec3(v));
+        break;
+      }
+      case FieldKind::Enum: {
+        const int value = *static_cast<int*>(f.value);
+        const auto& names = *f.enumNames;
+        o = value >= 0 && static_cast<std::size_t>(value) < names.size() ? json(names.begin()[value]) : json(value);
+        break;
+      }
+      case FieldKind::Ref: o = ref(*static_cast<ObjectId*>(f.value)); break;
+      case FieldKind::RefList: {
+        o = json::array();
+        for (std::size_t i = 0; i < f.refList->size(f.value); ++i) o.push_back(ref(f.refList->at(f.value, i)));
+        break;
+      }
+      case FieldKind::Event: {
+        o = json::array();
+        for (auto& b : static_cast<Event*>(f.value)->bindings()) o.push_back({{"target", ref(b.target)}, {"method", b.method}});
+        break;
+      }
+    }
+  }
+
+private:
+  json& out_;
+  const std::function<std::string(ObjectId)>& describe_;
+};
+
+}  // namespace
+
+void readFields(const std::function<void(FieldVisitor&)>& visit, const json& values, const std::string& where,
+                const RefResolver& resolve, std::initializer_list<const char*> skip) {
+  if (!values.is_object()) throw LoadError(where + ": expected an object of fields, got " + describe(values));
+  Reader reader(values, resolve);
+  try {
+    visit(reader);
+  } catch (const BadValue& e) {
+    throw LoadError(where + "." + reader.current() + ": " + e.what);
+  }
+  for (auto& [key, value] : values.items()) {
+    bool skipped = false;
+    for (const char* s : skip) skipped = skipped || key == s;
+    if (!skipped && !reader.seen().count(key)) throw LoadError(where + "." + key + ": unknown field");
+  }
+}
+
+json writeFields(const std::function<void(FieldVisitor&)>& visit, const std::function<std::string(ObjectId)>& describe) {
+  json out = json::object();
+  Writer writer(out, describe);
+  visit(writer);
+  return out;
+}
+
+}  // namespace engine

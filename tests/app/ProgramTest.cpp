@@ -1,0 +1,80 @@
+// The real program, run headless: exit status, trace lines and the scene dump.
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;  // stdout and stderr together
+};
+
+Result runProgram(const std::string& args) {
+  const std::string command = std::string(SWARMCLIMB_BINARY) + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+TEST(ProgramTest, HeadlessRunWritesTheBootSceneToTheTrace) {
+  test::TempDir dir;
+  const auto trace = dir.path() / "t.jsonl";
+  auto r = runProgram("--headless --frames 60 --data " + (dir.path() / "data").string() + " --trace " + trace.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto lines = readLines(trace);
+  auto scene = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l["type"] == "scene"; });
+  ASSERT_NE(scene, lines.end());
+  EXPECT_EQ((*scene)["build_index"], 0);
+  EXPECT_EQ((*scene)["name"], "boot");
+  for (auto& l : lines) {
+    EXPECT_TRUE(l["frame"].is_number_integer()) << l;
+    EXPECT_TRUE(l["time"].is_number()) << l;
+  }
+}
+
+TEST(ProgramTest, DumpPrintsTheTree) {
+  auto r = runProgram("--headless --dump assets/scenes/boot.json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("scene boot"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  Main Camera\n    [Transform] {\"localPosition\":[0.0,1.0,-10.0]"), std::string::npos) << r.out;
+}
+
+TEST(ProgramTest, ExitStatusSaysWhatWentWrong) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--frames", 2, "--frames needs a value"},
+      {"--frames ten", 2, "--frames needs a whole number"},
+      {"--bogus", 2, "unknown option \"--bogus\""},
+      {"--dump /etc/hostname", 1, "is not a file inside the asset folder"},
+      {"--headless --trace /nonexistent-dir/t.jsonl --frames 1", 1, "cannot write the trace file"},
+  };
+  for (auto& c : cases) {
+    auto r = runProgram(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Instantiate copies a tree, remaps references inside it and wakes the copies before returning.
+#include "engine/core/Instantiate.hpp"
+#include "engine/core/World.hpp"
+#include "tests/support/TestComponents.hpp"
+
+#include <gtest/gtest.h>
+
+using engine::GameObject;
+using engine::Ref;
+using engine::World;
+using test::Everything;
+using test::Recorder;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(InstantiateTest, ReferencesInsideTheTreeFollowTheCopyOthersStay) {
+  Recorder::journal().clear();
+  World world;
+  GameObject& outside = world.createObject("Outside");
+  auto& outsideRecorder = outside.addComponent<Recorder>();
+
+  GameObject& root = world.createObject("Root");
+  GameObject& child = world.createObject("Child", &root.transform());
+  child.transform().setLocalPosition({0, 1, 0});
+  auto& innerRecorder = child.addComponent<Recorder>();
+  auto& e = root.addComponent<Everything>();
+  e.count = 7;
+  e.label = "copied";
+  e.privateState = 99;
+  e.target = child;                     // inside
+  e.peer = outsideRecorder;             // outside
+  e.spots = {Ref<engine::Transform>(child.transform()), Ref<engine::Transform>(outside.transform())};
+  e.onFire.addPersistentListener(innerRecorder, "ping");
+  e.onFire.addListener([] {});          // run-time listeners are not copied
+  world.frame(kFrame);
+  Recorder::journal().clear();
+
+  GameObject& copy = engine::instantiate(root, {5, 0, 0}, engine::eulerDegrees({0, 90, 0}));
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"Child.awake", "Child.onEnable"})) << "awake before instantiate returns";
+  EXPECT_EQ(copy.name, "Root(Clone)");
+
+  auto* c = copy.getComponent<Everything>();
+  ASSERT_NE(c, nullptr);
+  GameObject& copiedChild = copy.transform().children().at(0)->gameObject();
+  EXPECT_EQ(c->count, 7);
+  EXPECT_EQ(c->label, "copied");
+  EXPECT_EQ(c->privateState, 0) << "only listed fields are copied";
+  EXPECT_EQ(c->target.get(), &copiedChild);
+  EXPECT_EQ(c->peer.get(), &outsideRecorder);
+  ASSERT_EQ(c->spots.size(), 2u);
+  EXPECT_EQ(c->spots[0].get(), &copiedChild.transform());
+  EXPECT_EQ(c->spots[1].get(), &outside.transform());
+  ASSERT_EQ(c->onFire.bindings().size(), 1u);
+  EXPECT_EQ(c->onFire.bindings()[0].target, copiedChild.getComponent<Recorder>()->id());
+  EXPECT_EQ(c->onFire.listenerCount(), 0u);
+
+  const glm::vec3 p = copiedChild.transform().position();
+  EXPECT_NEAR(p.x, 5, 1e-5);
+  EXPECT_NEAR(p.y, 1, 1e-5);
+
+  Recorder::journal().clear();
+  world.frame(kFrame);
+  EXPECT_EQ(Recorder::journal().at(0), "Child.start") << "the copy starts before its first update";
+}
+
+TEST(InstantiateTest, InactiveAndDisabledPartsStaySo) {
+  World world;
+  GameObject& root = world.createObject("Root");
+  GameObject& child = world.createObject("Hidden", &root.transform());
+  child.setActive(false);
+  root.addComponent<Recorder>().setEnabled(false);
+  GameObject& copy = engine::instantiate(root);
+  EXPECT_FALSE(copy.transform().children().at(0)->gameObject().activeSelf());
+  EXPECT_FALSE(copy.getComponent<Recorder>()->enabled());
+}
+
+}  // namespace

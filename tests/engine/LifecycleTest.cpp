@@ -1,0 +1,132 @@
+// The order in which the engine calls behaviours, and what destroy and setActive do to them.
+#include "engine/core/World.hpp"
+#include "tests/support/TestComponents.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using engine::GameObject;
+using engine::World;
+using test::Recorder;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct LifecycleTest : ::testing::Test {
+  void SetUp() override { Recorder::journal().clear(); }
+  std::vector<std::string>& journal() { return Recorder::journal(); }
+  // Journal entries of one object, without the object's name.
+  std::vector<std::string> of(const std::string& name) {
+    std::vector<std::string> out;
+    for (auto& e : journal())
+      if (e.rfind(name + ".", 0) == 0) out.push_back(e.substr(name.size() + 1));
+    return out;
+  }
+  World world;
+};
+
+TEST_F(LifecycleTest, AwakeAtOnceStartBeforeTheFirstUpdateOrFixedUpdate) {
+  struct Case {
+    float firstFrame;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {kFrame, {"awake", "onEnable", "start", "update", "lateUpdate"}},  // too short for a physics step
+      {0.02f, {"awake", "onEnable", "start", "fixedUpdate", "update", "lateUpdate"}},
+  };
+  for (auto& c : cases) {
+    journal().clear();
+    World w;
+    GameObject& go = w.createObject("A");
+    go.addComponent<Recorder>();
+    w.frame(c.firstFrame);
+    EXPECT_EQ(of("A"), c.expected) << "first frame of " << c.firstFrame << " s";
+  }
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatedTime) {
+  GameObject& go = world.createObject("A");
+  go.addComponent<Recorder>();
+  for (int i = 0; i < 60; ++i) world.frame(kFrame);
+  auto calls = of("A");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "fixedUpdate"), 50);  // one second of 0.02 s steps
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "update"), 60);
+  EXPECT_EQ(world.clock().frameCount, 60);
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeWhenActivated) {
+  GameObject& parent = world.createObject("P");
+  parent.setActive(false);
+  GameObject& child = world.createObject("C", &parent.transform());
+  child.addComponent<Recorder>();
+  world.frame(kFrame);
+  EXPECT_TRUE(of("C").empty()) << "nothing runs under an inactive parent";
+  parent.setActive(true);
+  world.frame(kFrame);
+  parent.setActive(false);
+  // The second 1/60 s frame completes the first 0.02 s physics step.
+  EXPECT_EQ(of("C"), (std::vector<std::string>{"awake", "onEnable", "start", "fixedUpdate", "update", "lateUpdate", "onDisable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourStartsOnlyOnceEnabled) {
+  GameObject& go = world.createObject("A");
+  auto& r = go.addComponent<Recorder>();
+  r.setEnabled(false);
+  world.frame(kFrame);
+  r.setEnabled(true);
+  world.frame(kFrame);
+  EXPECT_EQ(of("A"),
+            (std::vector<std::string>{"awake", "onEnable", "onDisable", "onEnable", "start", "fixedUpdate", "update", "lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
+  GameObject& parent = world.createObject("P");
+  GameObject& child = world.createObject("C", &parent.transform());
+  child.addComponent<Recorder>();
+  engine::Ref<GameObject> parentRef(parent), childRef(child);
+  engine::Ref<Recorder> recorderRef(child.getComponent<Recorder>());
+  world.frame(kFrame);
+  journal().clear();
+
+  world.destroy(parent);
+  EXPECT_TRUE(parentRef && childRef && recorderRef) << "refs stay valid until the frame ends";
+  world.frame(kFrame);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recorderRef);
+  EXPECT_EQ(of("C"), (std::vector<std::string>{"onDisable", "onDestroy"})) << "no updates once destroy was asked for";
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+  GameObject& go = world.createObject("A");
+  auto& r = go.addComponent<Recorder>();
+  world.frame(kFrame);
+  world.destroy(r);
+  EXPECT_EQ(go.getComponent<Recorder>(), nullptr) << "a component being destroyed is not found any more";
+  world.frame(kFrame);
+  EXPECT_EQ(go.components().size(), 1u);  // the transform
+  engine::Ref<GameObject> ref(go);
+  EXPECT_TRUE(ref);
+}
+
+struct Chain : engine::Behaviour {
+  SWARM_COMPONENT(Chain)
+  engine::Ref<GameObject> next;
+  void onDestroy() override {
+    if (next) world().destroy(*next);
+  }
+};
+
+TEST_F(LifecycleTest, DestroyFromOnDestroyIsCarriedOutInTheSameFrame) {
+  GameObject& a = world.createObject("A");
+  GameObject& b = world.createObject("B");
+  a.addComponent<Chain>().next = b;
+  engine::Ref<GameObject> refB(b);
+  world.destroy(a);
+  world.frame(kFrame);
+  EXPECT_FALSE(refB);
+}
+
+}  // namespace

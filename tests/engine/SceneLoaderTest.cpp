@@ -1,0 +1,142 @@
+// Scene and prefab files: what a good file builds, and the one line a bad file gives.
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/World.hpp"
+#include "platform/log/CaptureSink.hpp"
+#include "tests/support/TempDir.hpp"
+#include "tests/support/TestComponents.hpp"
+
+#include <gtest/gtest.h>
+
+using engine::GameObject;
+using engine::World;
+using test::Everything;
+using test::Recorder;
+
+namespace {
+
+struct SceneLoaderTest : ::testing::Test {
+  void SetUp() override { test::registerTestComponents(); }
+  test::TempDir assets;
+  World world;
+  engine::SceneLoader loader{world, assets.path()};
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
+  assets.write("prefabs/guard.json", R"({"objects": [{"id": "g", "name": "Guard", "components": [
+      {"type": "Recorder", "tag": "from prefab"},
+      {"type": "Everything", "count": 1, "target": "#eye"}],
+    "children": [{"id": "eye", "name": "Eye", "position": [0, 2, 0]}]}]})");
+  assets.write("scenes/a.json", R"({"name": "Level A", "objects": [
+    {"id": "boss", "name": "Boss", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": 3, "components": [
+      {"type": "Everything", "flag": true, "count": 5, "speed": 1.5, "label": "hi", "offset": [1, 0, 0],
+       "tint": "#ff000080", "mood": "Angry", "numbers": [1, 2], "target": "#guard", "peer": "#guard/Recorder",
+       "spots": ["#boss", "#guard"], "template": "@prefabs/guard.json",
+       "onFire": [{"target": "#guard/Recorder", "method": "ping"}]}]},
+    {"id": "guard", "prefab": "prefabs/guard.json", "name": "Guard 1", "active": false,
+     "components": [{"type": "Recorder", "tag": "overridden"}]}]})");
+
+  auto built = loader.buildScene("scenes/a.json");
+  EXPECT_EQ(built.name, "Level A");
+  ASSERT_EQ(built.roots.size(), 2u);
+  GameObject& boss = *built.roots[0];
+  GameObject& guard = *built.roots[1];
+  EXPECT_EQ(boss.layer, 3);
+  EXPECT_EQ(guard.name, "Guard 1");
+  EXPECT_FALSE(guard.activeSelf());
+  EXPECT_NEAR(boss.transform().forward().x, 1, 1e-5) << "rotation is Euler degrees";
+
+  auto& e = *boss.getComponent<Everything>();
+  EXPECT_TRUE(e.flag);
+  EXPECT_EQ(e.count, 5);
+  EXPECT_FLOAT_EQ(e.speed, 1.5f);
+  EXPECT_EQ(e.label, "hi");
+  EXPECT_NEAR(e.tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(e.mood, test::Mood::Angry);
+  EXPECT_EQ(e.numbers, (std::vector<int>{1, 2}));
+  EXPECT_EQ(e.target.get(), &guard);
+  EXPECT_EQ(e.peer.get(), guard.getComponent<Recorder>());
+  ASSERT_EQ(e.spots.size(), 2u);
+  EXPECT_EQ(e.spots[1].get(), &guard.transform());
+  EXPECT_EQ(guard.getComponent<Recorder>()->tag, "overridden");
+  EXPECT_EQ(guard.getComponent<Everything>()->target->name, "Eye") << "prefab ids resolve inside the prefab";
+
+  ASSERT_TRUE(e.prefab);
+  EXPECT_EQ(e.prefab->state(), GameObject::State::Asset);
+  EXPECT_EQ(e.prefab->getComponent<Recorder>()->tag, "from prefab");
+  ASSERT_EQ(e.onFire.bindings().size(), 1u);
+  EXPECT_EQ(e.onFire.bindings()[0].method, "ping");
+}
+
+TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
+  assets.write("prefabs/a.json", R"({"objects": [{"name": "A", "prefab": "prefabs/b.json"}]})");
+  assets.write("prefabs/b.json", R"({"objects": [{"name": "B", "prefab": "prefabs/a.json"}]})");
+  assets.write("prefabs/ok.json", R"({"objects": [{"name": "Ok", "components": [{"type": "Recorder"}]}]})");
+  struct Case {
+    const char* scene;
+    const char* line;
+  } cases[] = {
+      {R"({"objects": [{"name": "A",, }]})", "scenes/bad.json: parse error at line 1, column 27"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", R"(scenes/bad.json: A.Nope: unknown component type "Nope")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "colour": 1}]}]})", "scenes/bad.json: A.Everything.colour: unknown field"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "scenes/bad.json: A.colour: unknown field"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Everything", "count": "three"}]}]}]})",
+       R"(scenes/bad.json: A/B.Everything.count: expected a whole number, got "three")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": [1]}]}]})",
+       "scenes/bad.json: A.Everything.speed: expected a number, got [1]"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "mood": "Sleepy"}]}]})",
+       R"(scenes/bad.json: A.Everything.mood: expected one of Calm, Angry, got "Sleepy")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "target": "#ghost"}]}]})",
+       R"(scenes/bad.json: A.Everything.target: no object with id "ghost" in this file)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Everything", "peer": "#a/Everything"}]}]})",
+       "scenes/bad.json: A.Everything.peer: Everything is not a Recorder"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "template": "@prefabs/missing.json"}]}]})",
+       "scenes/bad.json: A.Everything.template: prefabs/missing.json: cannot read the file"},
+      {R"({"objects": [{"name": "A", "prefab": "prefabs/a.json"}]})",
+       "prefabs/b.json: B.prefab: prefab cycle: prefabs/a.json -> prefabs/b.json -> prefabs/a.json"},
+      {R"({"objects": [{"name": "A", "prefab": "../outside.json"}]})",
+       R"(scenes/bad.json: A.prefab: "../outside.json" is not a file inside the asset folder)"},
+      {R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B", "prefab": "prefabs/ok.json"}]})",
+       R"(scenes/bad.json: B.id: the id "x" is used twice in this file)"},
+  };
+  for (auto& c : cases) {
+    assets.write("scenes/bad.json", c.scene);
+    engine::SceneLoader fresh(world, assets.path());
+    platform::log::ScopedCapture log;
+    EXPECT_FALSE(fresh.loadScene("scenes/bad.json")) << c.scene;
+    ASSERT_EQ(log->lines.size(), 1u) << c.scene;
+    EXPECT_EQ(log->lines[0].text.rfind(c.line, 0), 0u) << log->lines[0].text;
+    EXPECT_EQ(world.objectCount(), 0u) << "nothing half-built stays: " << c.scene;
+  }
+}
+
+TEST_F(SceneLoaderTest, SceneLoadKeepsOnlyKeptObjectsAndABadSceneLeavesTheOldOne) {
+  assets.write("build.json", R"({"scenes": ["scenes/boot.json", "scenes/one.json", "scenes/broken.json"]})");
+  assets.write("scenes/boot.json", R"({"objects": [{"name": "Loader"}, {"name": "Scenery"}]})");
+  assets.write("scenes/one.json", R"({"objects": [{"name": "Level", "components": [{"type": "Recorder"}]}]})");
+  assets.write("scenes/broken.json", R"({"objects": [{"name": "Level", "components": [{"type": "Nope"}]}]})");
+  engine::installScenes(world, assets.path());
+  std::vector<std::string> loaded;
+  world.sceneManager().addLoadedListener([&](const engine::Scene& s) { loaded.push_back(std::to_string(s.buildIndex) + ":" + s.name); });
+
+  ASSERT_TRUE(world.sceneManager().loadNow(0));
+  world.sceneManager().dontDestroyOnLoad(*world.find("Loader"));
+  world.sceneManager().load(1);
+  EXPECT_NE(world.find("Scenery"), nullptr) << "a load waits for the end of the frame";
+  world.frame(1.0f / 60);
+  EXPECT_NE(world.find("Loader"), nullptr);
+  EXPECT_EQ(world.find("Scenery"), nullptr);
+  EXPECT_NE(world.find("Level"), nullptr);
+
+  platform::log::ScopedCapture log;
+  world.sceneManager().load(2);
+  world.frame(1.0f / 60);
+  EXPECT_TRUE(log->contains("unknown component type"));
+  EXPECT_NE(world.find("Level"), nullptr) << "the old scene goes on";
+  world.sceneManager().load(7);
+  EXPECT_TRUE(log->contains("no scene with build index 7"));
+  EXPECT_EQ(loaded, (std::vector<std::string>{"0:boot", "1:one"}));
+  EXPECT_EQ(world.sceneManager().activeScene().buildIndex, 1);
+}
+
+}  // namespace

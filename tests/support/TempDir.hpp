@@ -1,0 +1,23 @@
+#pragma once
+// A fresh folder under the system's temporary folder, removed with the object.
+#include <filesystem>
+#include <string>
+
+namespace test {
+
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file below the folder (making its folders) and returns its full path.
+  std::filesystem::path write(const std::string& relative, const std::string& text) const;
+
+private:
+  std::filesystem::path path_;
+};
+
+}  // namespace test
