@@ -204,7 +204,7 @@ public:
       case FieldKind::Vec3: o = vec3(*static_cast<glm::vec3*>(f.value)); break;
       case FieldKind::Quat: {
         glm::vec3 e = toEulerDegrees(*static_cast<glm::quat*>(f.value));
-        for (int i = 0; i < 3; ++i) e[i] = std::round(e[i] * 1000.0f) / 1000.0f;
+        for (int i = 0; i < 3; ++i) e[i] = std::round(e[i] * 1000.0f) / 1000.0f + 0.0f;  // no "-0"
         o = vec3(e);
         break;
       }

@@ -11,6 +11,8 @@ class Collider;
 
 class Behaviour : public Component {
 public:
+  Behaviour* asBehaviour() final { return this; }
+
   virtual void start() {}
   virtual void update() {}
   virtual void fixedUpdate() {}

@@ -4,10 +4,21 @@
 #include "engine/core/Object.hpp"
 
 #include <memory>
+#include <vector>
 #include <string_view>
 
 namespace engine {
 
+// Where a type's listed fields sit inside it, learnt once per type, so that copying a
+// component does not walk its field list through the visitor every time.
+struct FieldLayout {
+  FieldLayout(Component& sample, std::size_t size);
+  std::vector<FieldDesc> fields;  // value holds the offset from the component's address
+  bool byOffset = true;           // false if a field lives outside the object itself
+};
+
+class Behaviour;
+class Component;
 class GameObject;
 class Transform;
 class World;
@@ -17,7 +28,11 @@ class World;
 public:                                                                                            \
   static constexpr std::string_view kTypeName = #Type;                                             \
   std::string_view typeName() const override { return kTypeName; }                                 \
-  std::unique_ptr<::engine::Component> makeDefault() const override { return std::make_unique<Type>(); }
+  std::unique_ptr<::engine::Component> makeDefault() const override { return std::make_unique<Type>(); } \
+  const ::engine::FieldLayout& fieldLayout() override {                                             \
+    static const ::engine::FieldLayout layout(*this, sizeof(Type));                                 \
+    return layout;                                                                                  \
+  }
 
 class Component : public Object {
 public:
@@ -27,7 +42,11 @@ public:
   // A fresh instance of the same type with its defaults (Instantiate copies the fields into it).
   virtual std::unique_ptr<Component> makeDefault() const = 0;
   virtual void fields(FieldVisitor&) {}
+  virtual const FieldLayout& fieldLayout() = 0;
   virtual void methods(MethodVisitor&) {}
+
+  // Cheaper than a dynamic_cast on the engine's hot paths.
+  virtual Behaviour* asBehaviour() { return nullptr; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

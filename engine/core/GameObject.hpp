@@ -43,6 +43,7 @@ public:
     return static_cast<T&>(addComponent(std::make_unique<T>()));
   }
   Component& addComponent(std::unique_ptr<Component> component);
+  void reserveComponents(std::size_t n) { components_.reserve(n); }
 
   template <class T>
   T* getComponent() const {

@@ -24,6 +24,11 @@ public:
 
   ObjectId id() const { return id_; }
 
+  // Objects come and go by the thousand (crowds, copies); small ones are kept in free lists
+  // per size instead of going back to the general heap. Single-threaded, like the engine.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+
   // The live object for an id, or null once it is destroyed.
   static Object* find(ObjectId id);
   // Number of live objects (for leak checks).

@@ -17,6 +17,7 @@ class Transform final : public Component {
 
   Transform* parent() const { return parent_; }
   const std::vector<Transform*>& children() const { return children_; }
+  void reserveChildren(std::size_t n) { children_.reserve(n); }
   // Keeps the world pose unless worldPositionStays is false.
   void setParent(Transform* parent, bool worldPositionStays = true);
   Transform& root();

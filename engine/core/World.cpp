@@ -56,16 +56,12 @@ GameObject& World::createAsset(std::string name, Transform* parent) {
 void World::activate(const std::vector<GameObject*>& roots) {
   // Every object is live (and its behaviours listed) before the first awake runs,
   // so awake code may look at any object of the tree.
-  std::vector<GameObject*> all;
-  auto collect = [&](auto& self, GameObject& go) -> void {
-    all.push_back(&go);
+  auto live = [&](auto& self, GameObject& go) -> void {
+    go.state_ = GameObject::State::Live;
+    for (auto& c : go.components_) registerComponent(*c);
     for (Transform* child : go.transform().children()) self(self, child->gameObject());
   };
-  for (GameObject* root : roots) collect(collect, *root);
-  for (GameObject* go : all) {
-    go->state_ = GameObject::State::Live;
-    for (auto& c : go->components_) registerComponent(*c);
-  }
+  for (GameObject* root : roots) live(live, *root);
   for (GameObject* root : roots) {
     Transform* parent = root->transform().parent();
     root->refreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
@@ -73,7 +69,7 @@ void World::activate(const std::vector<GameObject*>& roots) {
 }
 
 void World::registerComponent(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = c.asBehaviour()) {
     b->slot_ = behaviours_.size();
     behaviours_.push_back(b);
     pendingStart_.push_back(b->id());
@@ -167,7 +163,7 @@ void World::forget(Behaviour& b) {
 void World::destroyComponentNow(Component& c) {
   GameObject& go = c.gameObject();
   farewell(c, go.activeInHierarchy_);
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) forget(*b);
+  if (auto* b = c.asBehaviour()) forget(*b);
   auto& list = go.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -186,7 +182,7 @@ void World::destroyTree(GameObject& root) {
     for (std::size_t i = go->components_.size(); i-- > 0;) farewell(*go->components_[i], wasActive);
     go->activeInHierarchy_ = false;
     for (auto& c : go->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) forget(*b);
+      if (auto* b = c->asBehaviour()) forget(*b);
   }
   if (Transform* parent = root.transform().parent()) {
     auto& siblings = parent->children_;
