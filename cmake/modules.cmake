@@ -4,6 +4,10 @@ swarm_module(engine_core engine/core platform_log glm::glm)
 target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
 
+# Drawing
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+swarm_module(engine_render engine/render engine_core SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
+
 # The program.
 file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
 list(FILTER app_sources EXCLUDE REGEX "/main\\.cpp$")

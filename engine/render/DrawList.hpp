@@ -1,0 +1,78 @@
+#pragma once
+// Everything one frame draws, gathered from the scene before any GL call.
+#include "engine/core/Color.hpp"
+#include "engine/render/Primitive.hpp"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// RGBA pixels that the renderer uploads once per (key, version).
+struct TextureView {
+  const void* key = nullptr;
+  int width = 0, height = 0;
+  const std::uint8_t* rgba = nullptr;
+  std::uint32_t version = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct MeshInstance {
+  glm::mat4 model;
+  Color color;
+};
+
+// Text placed in the world and drawn over everything, so the wall never hides a label.
+struct WorldLabel {
+  glm::vec3 position;
+  std::string text;
+  float height;  // world units of one line
+  Color color;
+};
+
+// Screen-space items in pixels, origin at the top left, drawn in list order.
+struct UiItem {
+  enum class Kind { Rect, Text } kind = Kind::Rect;
+  glm::vec4 rect{0};  // x, y, width, height
+  Color color;
+  TextureView texture;  // Rect: empty = plain colour
+  glm::vec4 uv{0, 0, 1, 1};
+  float fill = 1;  // Rect: horizontal fill from the left, 0..1
+  std::string text;  // Text
+  float pixelSize = 24;
+  TextAlign align = TextAlign::Center;
+};
+
+struct CameraView {
+  glm::mat4 view{1};
+  glm::mat4 projection{1};
+  glm::vec3 position{0};
+  Color background{0.55f, 0.75f, 0.95f, 1};
+};
+
+struct DrawList {
+  CameraView camera;
+  std::array<std::vector<MeshInstance>, kPrimitiveCount> opaque;
+  std::array<std::vector<MeshInstance>, kPrimitiveCount> transparent;
+  std::vector<WorldLabel> labels;
+  std::vector<UiItem> ui;
+
+  void add(Primitive shape, const glm::mat4& model, const Color& color) {
+    (color.a < 0.999f ? transparent : opaque)[static_cast<std::size_t>(shape)].push_back({model, color});
+  }
+  void clear() {
+    for (auto& l : opaque) l.clear();
+    for (auto& l : transparent) l.clear();
+    labels.clear();
+    ui.clear();
+  }
+};
+
+}  // namespace engine

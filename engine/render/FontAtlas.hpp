@@ -1,0 +1,45 @@
+#pragma once
+// Glyphs of one TrueType font rasterised with stb_truetype into a single-channel atlas per
+// pixel size, so text stays sharp at whatever size the window gives it.
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FontAtlas {
+public:
+  // Throws std::runtime_error when the font file cannot be read or parsed.
+  explicit FontAtlas(const std::string& ttfPath);
+  ~FontAtlas();
+
+  struct Quad {
+    glm::vec2 p0, p1;  // pixels, relative to the pen's start on the baseline
+    glm::vec2 uv0, uv1;
+  };
+  struct Sheet {
+    int size = 0;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;  // coverage, one byte per pixel
+    float ascent = 0;
+    std::vector<Quad> quads;  // printable ASCII from ' '
+    std::vector<float> advance;
+  };
+
+  // The sheet for a pixel size (rounded; built on first use).
+  const Sheet& sheet(float pixelSize);
+  float measure(std::string_view text, float pixelSize);
+
+  static const char* defaultFontPath();
+
+private:
+  std::vector<unsigned char> ttf_;
+  std::map<int, std::unique_ptr<Sheet>> sheets_;
+};
+
+}  // namespace engine

@@ -1,0 +1,300 @@
+#include "engine/render/GlRenderer.hpp"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
+  vNormal = mat3(aModel) * aNormal;
+  vColor = aColor;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDir;
+uniform float uAmbient;
+out vec4 fragColor;
+void main() {
+  float light = max(dot(normalize(vNormal), -uLightDir), 0.0);
+  fragColor = vec4(vColor.rgb * (uAmbient + (1.0 - uAmbient) * light), vColor.a);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+// Mode 0: an RGBA texture tinted by the colour; mode 1: glyph coverage in the red channel.
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+unsigned makeTexture(int w, int h, GLenum format, const void* pixels) {
+  unsigned id;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const std::string& fontPath)
+    : font_(fontPath), meshShader_(kMeshVertex, kMeshFragment), uiShader_(kUiVertex, kUiFragment) {
+  for (int i = 0; i < kPrimitiveCount; ++i) {
+    MeshData data = buildPrimitive(static_cast<Primitive>(i));
+    MeshBuffers& m = meshes_[i];
+    std::vector<float> interleaved;
+    for (std::size_t v = 0; v < data.positions.size(); ++v)
+      interleaved.insert(interleaved.end(), {data.positions[v].x, data.positions[v].y, data.positions[v].z, data.normals[v].x,
+                                             data.normals[v].y, data.normals[v].z});
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)), data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<int>(data.indices.size());
+    glGenBuffers(1, &m.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    constexpr GLsizei stride = 20 * sizeof(float);
+    for (int c = 0; c < 5; ++c) {
+      glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
+      glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(c) * 4 * sizeof(float)));
+      glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
+    }
+  }
+  glGenVertexArrays(1, &uiVao_);
+  glBindVertexArray(uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  white_ = makeTexture(1, 1, GL_RGBA, white);
+  glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& m : meshes_) {
+    glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.indices);
+    glDeleteBuffers(1, &m.instances);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  glDeleteBuffers(1, &uiVbo_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteTextures(1, &white_);
+  for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  for (auto& [size, id] : fontTextures_) glDeleteTextures(1, &id);
+}
+
+void GlRenderer::draw(const DrawList& list, int width, int height) {
+  drawCalls_ = 0;
+  glViewport(0, 0, width, height);
+  const Color& bg = list.camera.background;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  meshShader_.use();
+  meshShader_.set("uViewProj", list.camera.projection * list.camera.view);
+  meshShader_.set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
+  meshShader_.set("uAmbient", 0.45f);
+  drawMeshes(list.opaque);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawMeshes(list.transparent);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+
+  // World labels become screen text at their projected place, sized by distance, with a shadow.
+  std::vector<UiItem> items;
+  const glm::mat4 viewProj = list.camera.projection * list.camera.view;
+  for (const WorldLabel& label : list.labels) {
+    const glm::vec4 clip = viewProj * glm::vec4(label.position, 1);
+    if (clip.w <= 0.01f) continue;
+    const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+    const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(height);
+    const float px = label.height * list.camera.projection[1][1] * static_cast<float>(height) / (2 * clip.w);
+    if (px < 4) continue;
+    UiItem shadow;
+    shadow.kind = UiItem::Kind::Text;
+    shadow.text = label.text;
+    shadow.pixelSize = px;
+    shadow.rect = {x - 500 + px * 0.06f, y - px * 0.5f + px * 0.06f, 1000, px};
+    shadow.color = {0, 0, 0, 0.55f * label.color.a};
+    items.push_back(shadow);
+    UiItem text = shadow;
+    text.rect = {x - 500, y - px * 0.5f, 1000, px};
+    text.color = label.color;
+    items.push_back(std::move(text));
+  }
+  items.insert(items.end(), list.ui.begin(), list.ui.end());
+  drawUi(items, width, height);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kPrimitiveCount>& lists) {
+  for (int i = 0; i < kPrimitiveCount; ++i) {
+    const auto& list = lists[static_cast<std::size_t>(i)];
+    if (list.empty()) continue;
+    instanceData_.clear();
+    instanceData_.reserve(list.size() * 20);
+    for (const MeshInstance& m : list) {
+      const float* p = glm::value_ptr(m.model);
+      instanceData_.insert(instanceData_.end(), p, p + 16);
+      instanceData_.insert(instanceData_.end(), {m.color.r, m.color.g, m.color.b, m.color.a});
+    }
+    MeshBuffers& mesh = meshes_[i];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c) {
+  const UiVertex a{x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a}, b{x1, y0, uv.z, uv.y, c.r, c.g, c.b, c.a},
+      d{x1, y1, uv.z, uv.w, c.r, c.g, c.b, c.a}, e{x0, y1, uv.x, uv.w, c.r, c.g, c.b, c.a};
+  uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
+}
+
+void GlRenderer::flush(unsigned texture, int mode) {
+  if (!uiVertices_.empty() && (texture != batchTexture_ || mode != batchMode_)) {
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    uiShader_.set("uMode", batchMode_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    ++drawCalls_;
+    uiVertices_.clear();
+  }
+  batchTexture_ = texture;
+  batchMode_ = mode;
+}
+
+void GlRenderer::drawUi(const std::vector<UiItem>& items, int width, int height) {
+  uiShader_.use();
+  glUniform2f(uiShader_.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  uiShader_.set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  uiVertices_.clear();
+  batchTexture_ = white_;
+  batchMode_ = 0;
+  for (const UiItem& item : items) {
+    if (item.kind == UiItem::Kind::Text) {
+      addText(item);
+      continue;
+    }
+    flush(item.texture.key ? textureFor(item.texture) : white_, 0);
+    const float fill = std::clamp(item.fill, 0.0f, 1.0f);
+    if (fill <= 0) continue;
+    glm::vec4 uv = item.uv;
+    uv.z = uv.x + (uv.z - uv.x) * fill;
+    addQuad(item.rect.x, item.rect.y, item.rect.x + item.rect.z * fill, item.rect.y + item.rect.w, uv, item.color);
+  }
+  flush(0, -1);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::addText(const UiItem& item) {
+  // Lines are stacked and centred vertically in the rect.
+  std::vector<std::string> lines;
+  std::stringstream in(item.text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.empty()) return;
+  const FontAtlas::Sheet& sheet = font_.sheet(item.pixelSize);
+  flush(fontTexture(sheet), 1);
+  const float scale = item.pixelSize / static_cast<float>(sheet.size);
+  const float lineHeight = item.pixelSize * 1.15f;
+  float y = item.rect.y + (item.rect.w - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+  for (const std::string& line : lines) {
+    const float w = font_.measure(line, item.pixelSize);
+    float x = item.align == TextAlign::Left     ? item.rect.x
+              : item.align == TextAlign::Right ? item.rect.x + item.rect.z - w
+                                               : item.rect.x + (item.rect.z - w) * 0.5f;
+    const float baseline = y + (lineHeight - item.pixelSize) * 0.5f + sheet.ascent * scale;
+    for (unsigned char c : line) {
+      if (c < 32 || c > 126) continue;
+      const FontAtlas::Quad& q = sheet.quads[c - 32];
+      addQuad(x + q.p0.x * scale, baseline + q.p0.y * scale, x + q.p1.x * scale, baseline + q.p1.y * scale,
+              {q.uv0.x, q.uv0.y, q.uv1.x, q.uv1.y}, item.color);
+      x += sheet.advance[c - 32] * scale;
+    }
+    y += lineHeight;
+  }
+}
+
+unsigned GlRenderer::textureFor(const TextureView& t) {
+  GpuTexture& g = textures_[t.key];
+  if (g.id && g.version == t.version) return g.id;
+  if (g.id) glDeleteTextures(1, &g.id);
+  g.id = makeTexture(t.width, t.height, GL_RGBA, t.rgba);
+  g.version = t.version;
+  return g.id;
+}
+
+unsigned GlRenderer::fontTexture(const FontAtlas::Sheet& sheet) {
+  unsigned& id = fontTextures_[sheet.size];
+  if (!id) id = makeTexture(sheet.width, sheet.height, GL_RED, sheet.pixels.data());
+  return id;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Draws a DrawList with OpenGL: meshes as instanced primitives (one draw call per shape and
+// pass) with a directional light and an ambient term, then world labels over the scene, then
+// the screen-space UI.
+#include "engine/render/DrawList.hpp"
+#include "engine/render/FontAtlas.hpp"
+#include "engine/render/Shader.hpp"
+
+#include <map>
+#include <memory>
+
+namespace engine {
+
+class GlRenderer {
+public:
+  explicit GlRenderer(const std::string& fontPath = FontAtlas::defaultFontPath());
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  void draw(const DrawList& list, int width, int height);
+  int drawCalls() const { return drawCalls_; }  // of the last frame
+  FontAtlas& font() { return font_; }
+
+private:
+  struct MeshBuffers {
+    unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
+    int indexCount = 0;
+  };
+  struct UiVertex {
+    float x, y, u, v, r, g, b, a;
+  };
+  struct GpuTexture {
+    unsigned id = 0;
+    std::uint32_t version = 0;
+  };
+
+  void drawMeshes(const std::array<std::vector<MeshInstance>, kPrimitiveCount>& lists);
+  void drawUi(const std::vector<UiItem>& items, int width, int height);
+  void addText(const UiItem& item);
+  void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c);
+  void flush(unsigned texture, int mode);
+  unsigned textureFor(const TextureView& t);
+  unsigned fontTexture(const FontAtlas::Sheet& sheet);
+
+  FontAtlas font_;
+  Shader meshShader_;
+  Shader uiShader_;
+  MeshBuffers meshes_[kPrimitiveCount];
+  unsigned uiVao_ = 0, uiVbo_ = 0, white_ = 0;
+  std::vector<UiVertex> uiVertices_;
+  std::vector<float> instanceData_;
+  std::map<const void*, GpuTexture> textures_;
+  std::map<int, unsigned> fontTextures_;
+  unsigned batchTexture_ = 0;
+  int batchMode_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine

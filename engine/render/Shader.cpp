@@ -1,0 +1,64 @@
+#include "engine/render/Shader.hpp"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+#ifdef __ANDROID__
+constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
+#else
+constexpr const char* kVersion = "#version 330 core\n";
+#endif
+
+unsigned compile(GLenum type, const std::string& source) {
+  const std::string full = kVersion + source;
+  const char* text = full.c_str();
+  unsigned shader = glCreateShader(type);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("shader does not compile: ") + log);
+  }
+  return shader;
+}
+
+}  // namespace
+
+Shader::Shader(const std::string& vertex, const std::string& fragment) {
+  unsigned vs = compile(GL_VERTEX_SHADER, vertex);
+  unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("shaders do not link: ") + log);
+  }
+}
+
+Shader::~Shader() { glDeleteProgram(program_); }
+
+void Shader::use() const { glUseProgram(program_); }
+int Shader::uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+void Shader::set(const char* name, const glm::mat4& m) const { glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void Shader::set(const char* name, const glm::vec4& v) const { glUniform4fv(uniform(name), 1, glm::value_ptr(v)); }
+void Shader::set(const char* name, const glm::vec3& v) const { glUniform3fv(uniform(name), 1, glm::value_ptr(v)); }
+void Shader::set(const char* name, float v) const { glUniform1f(uniform(name), v); }
+void Shader::set(const char* name, int v) const { glUniform1i(uniform(name), v); }
+
+}  // namespace engine

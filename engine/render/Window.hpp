@@ -1,0 +1,33 @@
+#pragma once
+// The game window with its OpenGL 3.3 core context (SDL2 + libepoxy). Shaders keep to the
+// GLSL ES 3.00 subset, so a phone's OpenGL ES 3.0 context can run them unchanged.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Window {
+public:
+  // Throws std::runtime_error with SDL's reason when no window or context can be had.
+  Window(const std::string& title, int width, int height);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void swap();
+  int width() const;   // drawable size in pixels
+  int height() const;
+  SDL_Window* handle() const { return window_; }
+
+  // The back buffer as top-to-bottom RGBA rows (read before swap()).
+  std::vector<std::uint8_t> readPixels() const;
+
+private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+}  // namespace engine
