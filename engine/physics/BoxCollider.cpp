@@ -1,0 +1,23 @@
+#include "engine/physics/BoxCollider.hpp"
+
+#include "engine/physics/BulletMath.hpp"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+
+namespace engine {
+
+void BoxCollider::fields(FieldVisitor& v) {
+  Collider::fields(v);
+  v.field("size", size);
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::makeShape(glm::vec3 scale) const {
+  return std::make_unique<btBoxShape>(bullet::toBt(glm::abs(size * scale) * 0.5f));
+}
+
+float BoxCollider::volume(glm::vec3 scale) const {
+  const glm::vec3 s = glm::abs(size * scale);
+  return s.x * s.y * s.z;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/physics/Collider.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/PhysicsRecords.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace engine {
+
+void Collider::fields(FieldVisitor& v) {
+  v.field("center", center);
+  v.field("isTrigger", isTrigger);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (record_) return record_->body ? record_->body->rigidbody : nullptr;
+  // Not in a physics world (disabled or not yet awake): the body it would join.
+  for (Transform* t = &transform(); t; t = t->parent())
+    if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+void Collider::onEnable() { PhysicsWorld::install(world()).add(*this); }
+
+void Collider::onDisable() {
+  if (physics_) physics_->remove(*this);
+}
+
+void Collider::onDestroy() { onDisable(); }
+
+}  // namespace engine

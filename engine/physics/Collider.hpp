@@ -1,0 +1,47 @@
+#pragma once
+// The shape of an object for contacts. Attached to the nearest enabled Rigidbody up the parent
+// chain, or static when there is none. A trigger only reports overlaps, it never pushes.
+#include "engine/core/Component.hpp"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <memory>
+
+class btCollisionShape;
+
+namespace engine {
+
+namespace detail {
+struct ColliderRecord;
+}
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+public:
+  glm::vec3 center{0.0f};  // in the object's local space
+  bool isTrigger = false;
+
+  void fields(FieldVisitor& v) override;
+
+  Rigidbody* attachedRigidbody() const;
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  // What the shape is made of, so the physics world notices edits.
+  using ShapeParams = std::array<float, 4>;
+  virtual ShapeParams shapeParams() const = 0;
+  // The shape at this world scale, centred on the shape's own origin.
+  virtual std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale) const = 0;
+  virtual float volume(glm::vec3 scale) const = 0;
+
+private:
+  friend class PhysicsWorld;
+  PhysicsWorld* physics_ = nullptr;
+  detail::ColliderRecord* record_ = nullptr;
+};
+
+}  // namespace engine

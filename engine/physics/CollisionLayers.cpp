@@ -1,0 +1,104 @@
+#include "engine/physics/CollisionLayers.hpp"
+
+#include "platform/log/Log.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+CollisionLayers::CollisionLayers() {
+  names_[0] = "Default";
+  rows_.fill(~0u);
+}
+
+bool CollisionLayers::collides(int a, int b) const { return valid(a) && valid(b) && (rows_[a] >> b & 1u); }
+
+void CollisionLayers::setCollides(int a, int b, bool on) {
+  if (!valid(a) || !valid(b)) return;
+  if (on) {
+    rows_[a] |= 1u << b;
+    rows_[b] |= 1u << a;
+  } else {
+    rows_[a] &= ~(1u << b);
+    rows_[b] &= ~(1u << a);
+  }
+}
+
+const std::string& CollisionLayers::name(int layer) const {
+  static const std::string none;
+  return valid(layer) ? names_[layer] : none;
+}
+
+int CollisionLayers::find(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (int i = 0; i < kCount; ++i)
+    if (names_[i] == name) return i;
+  return -1;
+}
+
+void CollisionLayers::setName(int layer, std::string name) {
+  if (valid(layer)) names_[layer] = std::move(name);
+}
+
+bool CollisionLayers::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    platform::log::error("{}: cannot read the physics settings", path);
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), path);
+}
+
+bool CollisionLayers::parse(std::string_view text, std::string_view source) {
+  using nlohmann::json;
+  auto fail = [&](std::string_view field, std::string_view why) {
+    platform::log::error("{}: {}: {}", source, field, why);
+    return false;
+  };
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return fail("(file)", "not a JSON object");
+
+  CollisionLayers next;
+  next.names_[0].clear();
+  for (auto& [key, value] : doc.items())
+    if (key != "layers" && key != "ignore") return fail(key, "unknown field");
+
+  if (doc.contains("layers")) {
+    const json& layers = doc["layers"];
+    if (!layers.is_object()) return fail("layers", "expected an object of name: index");
+    for (auto& [name, index] : layers.items()) {
+      const std::string field = "layers." + name;
+      if (name.empty()) return fail("layers", "a layer name is empty");
+      if (!index.is_number_integer() || !valid(index.get<int>())) return fail(field, "expected an index from 0 to 31");
+      const int i = index.get<int>();
+      if (!next.names_[i].empty()) return fail(field, "index " + std::to_string(i) + " is already \"" + next.names_[i] + "\"");
+      next.names_[i] = name;
+    }
+  }
+  if (next.find("Default") < 0 && next.names_[0].empty()) next.names_[0] = "Default";
+
+  if (doc.contains("ignore")) {
+    const json& ignore = doc["ignore"];
+    if (!ignore.is_array()) return fail("ignore", "expected a list of layer name pairs");
+    for (std::size_t k = 0; k < ignore.size(); ++k) {
+      const std::string field = "ignore[" + std::to_string(k) + "]";
+      const json& pair = ignore[k];
+      if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+        return fail(field, "expected two layer names");
+      const int a = next.find(pair[0].get<std::string>());
+      const int b = next.find(pair[1].get<std::string>());
+      if (a < 0) return fail(field, "unknown layer \"" + pair[0].get<std::string>() + "\"");
+      if (b < 0) return fail(field, "unknown layer \"" + pair[1].get<std::string>() + "\"");
+      next.setCollides(a, b, false);
+    }
+  }
+  *this = std::move(next);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/physics/Joint.hpp"
+
+#include "engine/physics/PhysicsRecords.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace engine {
+
+void Joint::fields(FieldVisitor& v) {
+  v.field("connectedBody", connectedBody);
+  v.field("anchor", anchor);
+  v.field("axis", axis);
+  v.field("swingLimit", swingLimit);
+  v.field("twistLimit", twistLimit);
+}
+
+bool Joint::connected() const { return record_ && record_->constraint; }
+
+void Joint::onEnable() { PhysicsWorld::install(world()).add(*this); }
+
+void Joint::onDisable() {
+  if (physics_) physics_->remove(*this);
+}
+
+void Joint::onDestroy() { onDisable(); }
+
+}  // namespace engine

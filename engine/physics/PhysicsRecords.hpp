@@ -1,0 +1,93 @@
+#pragma once
+// What the physics world keeps for each body, collider and joint (inside engine/physics only).
+// A Bullet object's user pointer leads back here through Handle.
+#include "engine/core/Object.hpp"
+#include "engine/physics/Collider.hpp"
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Joint;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct BodyRecord;
+
+struct Handle {
+  enum class Kind { Body, Collider } kind;
+};
+
+struct BodySettings {
+  float mass, drag, angularDrag;
+  bool useGravity, isKinematic;
+  int constraints, layer;
+  friend bool operator==(const BodySettings&, const BodySettings&) = default;
+};
+
+struct ColliderSettings {
+  glm::vec3 center;
+  Collider::ShapeParams shape;
+  bool isTrigger;
+  int layer;
+  friend bool operator==(const ColliderSettings&, const ColliderSettings&) = default;
+};
+
+struct ColliderRecord : Handle {
+  ColliderRecord() : Handle{Kind::Collider} {}
+  Collider* collider = nullptr;
+  std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
+  BodyRecord* body = nullptr;
+  ColliderSettings applied{};
+  glm::vec3 scale{1.0f};  // the lossy scale the shape was built for
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // a static collider, or a trigger volume of a body
+  bool inWorld = false;
+  btTransform local = btTransform::getIdentity();  // pose in the body's frame, when attached
+  glm::vec3 offset{0.0f};                          // centre in the body object's axes
+  glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint32_t chain = 0;  // transform versions from this object up to the body (or the root)
+  std::size_t slot = 0;
+};
+
+struct BodyRecord : Handle {
+  BodyRecord() : Handle{Kind::Body} {}
+  Rigidbody* rigidbody = nullptr;
+  std::uint32_t seq = 0;
+  btEmptyShape empty;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRecord*> solids;    // in compound child order
+  std::vector<ColliderRecord*> triggers;  // each with its own collision object
+  BodySettings applied{};
+  glm::vec3 com{0.0f};    // centre of mass in the object's axes, world units
+  glm::vec3 scale{1.0f};
+  bool shapeDirty = true;
+  bool inWorld = false;
+  bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
+  std::uint32_t chain = 0;
+  int depth = 0;
+  std::size_t slot = 0;
+};
+
+struct JointRecord {
+  Joint* joint = nullptr;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;
+  std::unique_ptr<btConeTwistConstraint> constraint;
+  ObjectId connected;
+  glm::vec3 anchor{0.0f}, axis{0.0f};
+  float swing = 0, twist = 0;
+  std::size_t slot = 0;
+};
+
+}  // namespace engine::detail

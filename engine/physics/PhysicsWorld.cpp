@@ -1,0 +1,595 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/BulletMath.hpp"
+#include "engine/physics/Joint.hpp"
+#include "engine/physics/PhysicsRecords.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using bullet::toBt;
+using bullet::toGlm;
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::Handle;
+using detail::JointRecord;
+
+namespace {
+
+// What the pair filter needs to know about one side of a broadphase pair.
+struct Side {
+  const BodyRecord* body = nullptr;
+  bool trigger = false;
+  bool dynamic = false;
+  bool hollow = false;  // a body without solid colliders touches nothing itself
+};
+
+Side sideOf(const btBroadphaseProxy* proxy) {
+  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  auto* handle = static_cast<const Handle*>(object->getUserPointer());
+  if (!handle) return {};
+  if (handle->kind == Handle::Kind::Body) {
+    auto* b = static_cast<const BodyRecord*>(handle);
+    return {b, false, !b->applied.isKinematic, b->solids.empty()};
+  }
+  auto* c = static_cast<const ColliderRecord*>(handle);
+  return {c->body, c->applied.isTrigger, false, false};
+}
+
+// Beyond the layer matrix: a body never meets its own parts, and pairs that can neither push
+// nor report anything (static-static, kinematic-kinematic without a trigger) stay out.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const Side a = sideOf(p0), b = sideOf(p1);
+    if (a.hollow || b.hollow) return false;
+    if (!a.body && !b.body) return false;
+    if (a.body && a.body == b.body) return false;
+    return a.trigger || b.trigger || a.dynamic || b.dynamic;
+  }
+};
+
+// Sum of the transform versions from t up to (not including) stop: changes whenever any local
+// pose on the way changes, without computing a world pose.
+std::uint32_t chainOf(const Transform* t, const Transform* stop, int* depth = nullptr) {
+  std::uint32_t sum = 0;
+  int d = 0;
+  for (; t && t != stop; t = t->parent(), ++d) sum += t->version();
+  if (depth) *depth = d;
+  return sum;
+}
+
+detail::BodySettings settingsOf(const Rigidbody& rb) {
+  return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints, rb.gameObject().layer};
+}
+
+detail::ColliderSettings settingsOf(const Collider& c) {
+  return {c.center, c.shapeParams(), c.isTrigger, c.gameObject().layer};
+}
+
+// Bullet damps as v *= (1 - d)^dt each step. The linear-drag convention the game is tuned for is
+// v <- v / (1 + drag * dt), so d = 1 - (1 + drag * dt)^(-1 / dt) makes the two agree for our step.
+float dampingFor(float drag, float dt) {
+  if (!(drag > 0.0f) || !(dt > 0.0f)) return 0.0f;
+  return float(1.0 - std::pow(1.0 + double(drag) * dt, -1.0 / dt));
+}
+
+btVector3 factors(int constraints, int firstBit) {
+  return {constraints & firstBit ? 0.0f : 1.0f, constraints & firstBit << 1 ? 0.0f : 1.0f,
+          constraints & firstBit << 2 ? 0.0f : 1.0f};
+}
+
+std::int32_t groupOf(int layer) { return CollisionLayers::valid(layer) ? std::int32_t(1u << layer) : 0; }
+
+template <class T>
+void eraseSlot(std::vector<std::unique_ptr<T>>& list, T* record) {
+  const std::size_t slot = record->slot;
+  std::swap(list[slot], list.back());
+  list[slot]->slot = slot;
+  list.pop_back();
+}
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+};
+
+PhysicsWorld& PhysicsWorld::install(World& world) {
+  if (auto* p = world.system<PhysicsWorld>()) return *p;
+  return world.addSystem(std::make_unique<PhysicsWorld>());
+}
+
+PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+  bt_->world.setGravity(toBt(gravity_));
+  bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+  // Static colliders only need their bounds updated when moved by hand (placeStatic does it).
+  bt_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Normally the components have left already (the world destroys objects before systems).
+  for (auto& j : joints_) j->joint->record_ = nullptr, j->joint->physics_ = nullptr;
+  for (auto& c : colliders_) c->collider->record_ = nullptr, c->collider->physics_ = nullptr;
+  for (auto& b : bodies_) b->rigidbody->record_ = nullptr, b->rigidbody->physics_ = nullptr;
+  for (auto& j : joints_)
+    if (j->constraint) bt_->world.removeConstraint(j->constraint.get());
+  for (auto& c : colliders_) removeObject(*c);
+  for (auto& b : bodies_)
+    if (b->inWorld) bt_->world.removeRigidBody(b->body.get());
+}
+
+void PhysicsWorld::setGravity(glm::vec3 g) {
+  gravity_ = g;
+  bt_->world.setGravity(toBt(g));
+  for (auto& b : bodies_) applySettings(*b);
+}
+
+void PhysicsWorld::setLayers(const CollisionLayers& layers) {
+  layers_ = layers;
+  for (auto& c : colliders_)
+    if (!c->body) c->applied.layer = -1;  // rejoin with the new masks at the next step
+  for (auto& b : bodies_) b->shapeDirty = true;
+}
+
+// ---- joining and leaving ----
+
+void PhysicsWorld::add(Rigidbody& rb) {
+  if (rb.record_) return;
+  auto rec = std::make_unique<BodyRecord>();
+  BodyRecord& b = *rec;
+  b.rigidbody = &rb;
+  b.seq = nextSeq_++;
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &b.empty);
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(static_cast<Handle*>(&b));
+  b.slot = bodies_.size();
+  bodies_.push_back(std::move(rec));
+  rb.record_ = &b;
+  rb.physics_ = this;
+  orderDirty_ = true;
+  reattachBelow(rb);
+  rebuild(b);
+}
+
+void PhysicsWorld::remove(Rigidbody& rb) {
+  BodyRecord* b = rb.record_;
+  if (!b) return;
+  dropJoints(*b);
+  removeBody(*b);
+  rb.record_ = nullptr;
+  rb.physics_ = nullptr;
+  auto attached = b->solids;
+  attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
+  b->solids.clear();
+  b->triggers.clear();
+  eraseSlot(bodies_, b);
+  orderDirty_ = true;
+  for (ColliderRecord* c : attached) {
+    removeObject(*c);
+    c->body = nullptr;
+    attach(*c);
+  }
+}
+
+void PhysicsWorld::add(Collider& collider) {
+  if (collider.record_) return;
+  auto rec = std::make_unique<ColliderRecord>();
+  ColliderRecord& c = *rec;
+  c.collider = &collider;
+  c.seq = nextSeq_++;
+  c.applied = settingsOf(collider);
+  c.slot = colliders_.size();
+  colliders_.push_back(std::move(rec));
+  collider.record_ = &c;
+  collider.physics_ = this;
+  buildShape(c);
+  attach(c);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+  ColliderRecord* c = collider.record_;
+  if (!c) return;
+  detach(*c);
+  collider.record_ = nullptr;
+  collider.physics_ = nullptr;
+  eraseSlot(colliders_, c);
+}
+
+void PhysicsWorld::add(Joint& joint) {
+  if (joint.record_) return;
+  auto rec = std::make_unique<JointRecord>();
+  rec->joint = &joint;
+  rec->slot = joints_.size();
+  joint.record_ = rec.get();
+  joint.physics_ = this;
+  joints_.push_back(std::move(rec));
+  prepareJoint(*joint.record_);
+}
+
+void PhysicsWorld::remove(Joint& joint) {
+  JointRecord* j = joint.record_;
+  if (!j) return;
+  if (j->constraint) bt_->world.removeConstraint(j->constraint.get());
+  joint.record_ = nullptr;
+  joint.physics_ = nullptr;
+  eraseSlot(joints_, j);
+}
+
+// ---- attachment ----
+
+BodyRecord* PhysicsWorld::bodyAbove(const Collider& c) {
+  for (Transform* t = &c.transform(); t; t = t->parent())
+    if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->record_ && !rb->destroyed()) return rb->record_;
+  return nullptr;
+}
+
+void PhysicsWorld::attach(ColliderRecord& c) {
+  BodyRecord* b = bodyAbove(*c.collider);
+  c.body = b;
+  c.chain = chainOf(&c.collider->transform(), b ? &b->rigidbody->transform() : nullptr);
+  if (b) {
+    (c.applied.isTrigger ? b->triggers : b->solids).push_back(&c);
+    rebuild(*b);
+  } else {
+    placeStatic(c);
+  }
+}
+
+void PhysicsWorld::detach(ColliderRecord& c) {
+  removeObject(c);
+  if (BodyRecord* b = c.body) {
+    auto drop = [&](std::vector<ColliderRecord*>& list) { list.erase(std::remove(list.begin(), list.end(), &c), list.end()); };
+    drop(b->solids);
+    drop(b->triggers);
+    c.body = nullptr;
+    rebuild(*b);  // the compound must not keep a shape that is about to go
+  }
+}
+
+void PhysicsWorld::reattachBelow(Rigidbody& rb) {
+  for (Collider* collider : rb.gameObject().getComponentsInChildren<Collider>(true))
+    if (ColliderRecord* c = collider->record_) {
+      if (bodyAbove(*collider) == c->body) continue;
+      detach(*c);
+      attach(*c);
+    }
+}
+
+// ---- Bullet objects ----
+
+void PhysicsWorld::buildShape(ColliderRecord& c) {
+  c.scale = c.collider->transform().lossyScale();
+  c.shape = c.collider->makeShape(c.scale);
+  if (c.object) c.object->setCollisionShape(c.shape.get());
+}
+
+void PhysicsWorld::addObject(ColliderRecord& c) {
+  if (!c.object) {
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setUserPointer(static_cast<Handle*>(&c));
+  }
+  c.object->setCollisionShape(c.shape.get());
+  int flags = c.applied.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  // A body's trigger volume moves with the body; a static collider moves only by hand.
+  flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  c.object->setCollisionFlags(flags);
+  c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  const int layer = c.applied.layer;
+  bt_->world.addCollisionObject(c.object.get(), groupOf(layer), std::int32_t(layers_.mask(layer)));
+  c.inWorld = true;
+}
+
+void PhysicsWorld::removeObject(ColliderRecord& c) {
+  if (!c.inWorld) return;
+  bt_->world.removeCollisionObject(c.object.get());
+  c.inWorld = false;
+}
+
+void PhysicsWorld::placeStatic(ColliderRecord& c) {
+  const Transform& t = c.collider->transform();
+  if (!c.inWorld) addObject(c);
+  c.object->setWorldTransform(toBt(t.transformPoint(c.applied.center), t.rotation()));
+  bt_->world.updateSingleAabb(c.object.get());
+}
+
+void PhysicsWorld::removeBody(BodyRecord& b) {
+  if (b.inWorld) bt_->world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  for (ColliderRecord* c : b.triggers) removeObject(*c);
+}
+
+// Puts the whole body together again from its colliders and fields, at its transform's pose.
+void PhysicsWorld::rebuild(BodyRecord& b) {
+  removeBody(b);
+  const Rigidbody& rb = *b.rigidbody;
+  const Transform& t = rb.transform();
+  const glm::vec3 pos = t.position();
+  const glm::quat rot = t.rotation();
+  const glm::quat inv = glm::inverse(rot);
+  b.scale = t.lossyScale();
+
+  // The centre of mass counts trigger colliders too, so that switching a part between trigger
+  // and solid (ragdolls) leaves the body where it was.
+  float total = 0.0f;
+  glm::vec3 weighted{0.0f};
+  auto place = [&](ColliderRecord& c) {
+    const Transform& ct = c.collider->transform();
+    c.offset = inv * (ct.transformPoint(c.applied.center) - pos);
+    c.offsetRotation = inv * ct.rotation();
+    c.chain = chainOf(&ct, &t);
+    const float v = std::max(c.collider->volume(c.scale), 1e-9f);
+    weighted += c.offset * v;
+    total += v;
+  };
+  for (ColliderRecord* c : b.solids) place(*c);
+  for (ColliderRecord* c : b.triggers) place(*c);
+  const glm::vec3 com = total > 0.0f ? weighted / total : glm::vec3(0.0f);
+  if (com != b.com) {
+    b.com = com;
+    dropJoints(b);  // their frames were taken about the old centre; they form again next step
+  }
+  for (ColliderRecord* c : b.solids) c->local = toBt(c->offset - com, c->offsetRotation);
+  for (ColliderRecord* c : b.triggers) c->local = toBt(c->offset - com, c->offsetRotation);
+
+  b.compound.reset();
+  btCollisionShape* shape = &b.empty;
+  if (b.solids.size() == 1 && b.solids[0]->local == btTransform::getIdentity()) {
+    shape = b.solids[0]->shape.get();
+  } else if (!b.solids.empty()) {
+    b.compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
+    for (ColliderRecord* c : b.solids) b.compound->addChildShape(c->local, c->shape.get());
+    shape = b.compound.get();
+  }
+  b.body->setCollisionShape(shape);
+
+  b.applied = settingsOf(rb);
+  applySettings(b);
+  const btTransform pose = toBt(pos + rot * com, rot);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.chain = chainOf(&t, nullptr, &b.depth);
+  b.shapeDirty = false;
+
+  bt_->world.addRigidBody(b.body.get(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
+  b.inWorld = true;
+  for (ColliderRecord* c : b.triggers) addObject(*c);
+  placeTriggers(b);
+}
+
+// Mass, drag, gravity, kinematic flag and constraints, in place.
+void PhysicsWorld::applySettings(BodyRecord& b) {
+  const detail::BodySettings& s = b.applied;
+  btRigidBody& body = *b.body;
+  body.setFlags(BT_DISABLE_WORLD_GRAVITY);  // gravity per body; no gyroscopic term, so frozen axes stay exact
+  body.forceActivationState(DISABLE_DEACTIVATION);
+  int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (s.isKinematic) {
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    body.setCollisionFlags(flags);
+    const float mass = std::max(s.mass, 1e-6f);
+    btVector3 inertia(0, 0, 0);
+    if (b.solids.empty())
+      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of radius 0.5
+    else
+      body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+  }
+  body.updateInertiaTensor();
+  body.setDamping(dampingFor(s.drag, dt_), dampingFor(s.angularDrag, dt_));
+  body.setGravity(s.useGravity && !s.isKinematic ? toBt(gravity_) : btVector3(0, 0, 0));
+  body.setLinearFactor(factors(s.constraints, freeze::kPositionX));
+  body.setAngularFactor(factors(s.constraints, freeze::kRotationX));
+  body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+  body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+  body.clearForces();
+}
+
+void PhysicsWorld::placeTriggers(BodyRecord& b) {
+  const btTransform& pose = b.body->getWorldTransform();
+  for (ColliderRecord* c : b.triggers) c->object->setWorldTransform(pose * c->local);
+}
+
+void PhysicsWorld::dropJoints(const BodyRecord& b) {
+  for (auto& j : joints_)
+    if (j->constraint && (j->a == &b || j->b == &b)) {
+      bt_->world.removeConstraint(j->constraint.get());
+      j->constraint.reset();
+      j->a = j->b = nullptr;
+    }
+}
+
+// ---- the step ----
+
+void PhysicsWorld::refresh(BodyRecord& b) {
+  const detail::BodySettings now = settingsOf(*b.rigidbody);
+  if (b.shapeDirty || now.isKinematic != b.applied.isKinematic || now.layer != b.applied.layer) {
+    rebuild(b);  // kinematic and layer changes re-enter Bullet's world so its pairs are filtered again
+  } else if (!(now == b.applied)) {
+    b.applied = now;
+    applySettings(b);
+  }
+}
+
+void PhysicsWorld::purgeDestroyed() {
+  for (std::size_t i = colliders_.size(); i-- > 0;)
+    if (i < colliders_.size() && colliders_[i]->collider->destroyed()) remove(*colliders_[i]->collider);
+  for (std::size_t i = bodies_.size(); i-- > 0;)
+    if (i < bodies_.size() && bodies_[i]->rigidbody->destroyed()) remove(*bodies_[i]->rigidbody);
+  for (std::size_t i = joints_.size(); i-- > 0;)
+    if (i < joints_.size() && joints_[i]->joint->destroyed()) remove(*joints_[i]->joint);
+}
+
+void PhysicsWorld::prepareCollider(ColliderRecord& c) {
+  Collider& collider = *c.collider;
+  const detail::ColliderSettings now = settingsOf(collider);
+  const Transform* stop = c.body ? &c.body->rigidbody->transform() : nullptr;
+  const std::uint32_t chain = chainOf(&collider.transform(), stop);
+  if (now == c.applied && chain == c.chain) return;
+
+  if (chain != c.chain && bodyAbove(collider) != c.body) {
+    detach(c);  // moved under another body, or away from one
+    c.applied = now;
+    buildShape(c);
+    attach(c);
+    return;
+  }
+  const bool reshape = now.shape != c.applied.shape || collider.transform().lossyScale() != c.scale;
+  const bool rejoin = now.isTrigger != c.applied.isTrigger || now.layer != c.applied.layer;
+  if (BodyRecord* b = c.body) {
+    if (now.isTrigger != c.applied.isTrigger) {
+      detach(c);
+      c.applied = now;
+      if (reshape) buildShape(c);
+      attach(c);
+      return;
+    }
+    c.applied = now;
+    if (reshape) buildShape(c);
+    b->shapeDirty = true;
+    return;
+  }
+  if (rejoin) removeObject(c);
+  c.applied = now;
+  if (reshape) buildShape(c);
+  c.chain = chain;
+  placeStatic(c);
+}
+
+void PhysicsWorld::prepareBody(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  Transform& t = rb.transform();
+  int depth = 0;
+  const std::uint32_t chain = chainOf(&t, nullptr, &depth);
+  if (depth != b.depth) orderDirty_ = true;
+  if (chain != b.chain) {
+    if (t.lossyScale() != b.scale) {
+      b.shapeDirty = true;
+      for (ColliderRecord* c : b.solids) buildShape(*c);
+      for (ColliderRecord* c : b.triggers) buildShape(*c);
+    }
+    if (!b.shapeDirty) {
+      // Moved by hand: a kinematic body sweeps there (Bullet derives its velocity from the move),
+      // a simulated one is put there and keeps its velocity.
+      const glm::quat rot = t.rotation();
+      const btTransform pose = toBt(t.position() + rot * b.com, rot);
+      b.body->setWorldTransform(pose);
+      if (!b.applied.isKinematic) b.body->setInterpolationWorldTransform(pose);
+      b.chain = chain;
+    }
+  }
+  refresh(b);
+  if (b.applied.isKinematic && (rb.targetPosition_ || rb.targetRotation_)) {
+    const btTransform& now = b.body->getWorldTransform();
+    const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
+    const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
+    b.body->setWorldTransform(toBt(pos + rot * b.com, rot));
+    rb.targetPosition_.reset();
+    rb.targetRotation_.reset();
+    b.movedByTarget = true;
+  }
+  placeTriggers(b);
+}
+
+void PhysicsWorld::prepareJoint(JointRecord& j) {
+  Joint& joint = *j.joint;
+  Rigidbody* own = joint.getComponent<Rigidbody>();
+  BodyRecord* a = own ? own->record_ : nullptr;
+  Rigidbody* other = joint.connectedBody.get();
+  BodyRecord* b = other && !other->destroyed() ? other->record_ : nullptr;
+  const bool same = j.constraint && j.a == a && j.b == b && j.connected == joint.connectedBody.id() &&
+                    j.anchor == joint.anchor && j.axis == joint.axis && j.swing == joint.swingLimit &&
+                    j.twist == joint.twistLimit;
+  if (same) return;
+  if (j.constraint) bt_->world.removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  j.a = j.b = nullptr;
+  if (!a || !b || a == b) return;
+
+  const Transform& t = joint.transform();
+  const glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(1, 0, 0);
+  // Bullet twists about the frame's X axis.
+  const btTransform frame = toBt(t.transformPoint(joint.anchor), t.rotation() * glm::rotation(glm::vec3(1, 0, 0), axis));
+  const btTransform frameA = a->body->getWorldTransform().inverse() * frame;
+  const btTransform frameB = b->body->getWorldTransform().inverse() * frame;
+  j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
+  const float swing = glm::radians(std::clamp(joint.swingLimit, 0.0f, 180.0f));
+  j.constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit, 0.0f, 180.0f)));
+  bt_->world.addConstraint(j.constraint.get(), true);
+  j.a = a;
+  j.b = b;
+  j.connected = joint.connectedBody.id();
+  j.anchor = joint.anchor;
+  j.axis = joint.axis;
+  j.swing = joint.swingLimit;
+  j.twist = joint.twistLimit;
+}
+
+void PhysicsWorld::writeBack() {
+  for (auto& rec : bodies_) {
+    BodyRecord& b = *rec;
+    Rigidbody& rb = *b.rigidbody;
+    const bool simulated = !b.applied.isKinematic;
+    if (simulated && (rb.targetPosition_ || rb.targetRotation_)) {
+      const btTransform& now = b.body->getWorldTransform();
+      const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
+      const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
+      const btTransform pose = toBt(pos + rot * b.com, rot);
+      b.body->setWorldTransform(pose);
+      b.body->setInterpolationWorldTransform(pose);
+      rb.targetPosition_.reset();
+      rb.targetRotation_.reset();
+    }
+    if (!simulated && !b.movedByTarget) continue;
+    b.movedByTarget = false;
+    const btTransform& pose = b.body->getWorldTransform();
+    const glm::quat rot = toGlm(pose.getRotation());
+    Transform& t = rb.transform();
+    t.setPositionAndRotation(toGlm(pose.getOrigin()) - rot * b.com, rot);
+    // Parents come first in the list, so this already counts a parent body's write.
+    b.chain = chainOf(&t, nullptr);
+  }
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+  if (dt != dt_) {
+    dt_ = dt;
+    for (auto& b : bodies_) applySettings(*b);
+  }
+  purgeDestroyed();
+  for (std::size_t i = 0; i < colliders_.size(); ++i) prepareCollider(*colliders_[i]);
+  if (orderDirty_) {
+    std::sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq; });
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+    orderDirty_ = false;
+  }
+  for (auto& b : bodies_) prepareBody(*b);
+  for (auto& j : joints_) prepareJoint(*j);
+
+  bt_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
+
+  writeBack();
+  contacts_.gather(bt_->dispatcher);
+  contacts_.dispatch();
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// The physics system: keeps Bullet's world in step with the bodies, colliders and joints of the
+// engine world, steps it after every fixedUpdate and then delivers the contacts.
+#include "engine/core/System.hpp"
+#include "engine/physics/CollisionLayers.hpp"
+#include "engine/physics/ContactTracker.hpp"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Joint;
+class Rigidbody;
+class World;
+
+namespace detail {
+struct BodyRecord;
+struct ColliderRecord;
+struct JointRecord;
+}  // namespace detail
+
+class PhysicsWorld final : public System {
+public:
+  // The world's physics system, added on first use.
+  static PhysicsWorld& install(World& world);
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  void fixedStep(float dt) override;
+
+  glm::vec3 gravity() const { return gravity_; }
+  void setGravity(glm::vec3 g);
+  const CollisionLayers& layers() const { return layers_; }
+  void setLayers(const CollisionLayers& layers);  // pairs already found are filtered again
+
+  std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t colliderCount() const { return colliders_.size(); }
+
+private:
+  friend class Rigidbody;
+  friend class Collider;
+  friend class Joint;
+  struct Bullet;
+
+  void add(Rigidbody& rb);
+  void remove(Rigidbody& rb);
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(Joint& j);
+  void remove(Joint& j);
+  // Applies field edits made since the last step.
+  void refresh(detail::BodyRecord& b);
+
+  void purgeDestroyed();
+  void prepareCollider(detail::ColliderRecord& c);
+  void prepareBody(detail::BodyRecord& b);
+  void prepareJoint(detail::JointRecord& j);
+  void writeBack();
+
+  // The nearest body up the chain that is in the physics world.
+  static detail::BodyRecord* bodyAbove(const Collider& c);
+  void attach(detail::ColliderRecord& c);
+  void detach(detail::ColliderRecord& c);
+  void reattachBelow(Rigidbody& rb);
+  void rebuild(detail::BodyRecord& b);
+  void applySettings(detail::BodyRecord& b);
+  void buildShape(detail::ColliderRecord& c);
+  void placeStatic(detail::ColliderRecord& c);
+  void addObject(detail::ColliderRecord& c);
+  void removeObject(detail::ColliderRecord& c);
+  void removeBody(detail::BodyRecord& b);
+  void dropJoints(const detail::BodyRecord& b);
+  void placeTriggers(detail::BodyRecord& b);
+
+  std::unique_ptr<Bullet> bt_;
+  CollisionLayers layers_;
+  glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+  float dt_ = 0.02f;
+  std::uint32_t nextSeq_ = 1;
+  bool orderDirty_ = false;
+  std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;  // parents before children
+  std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<detail::JointRecord>> joints_;
+  ContactTracker contacts_;
+};
+
+}  // namespace engine

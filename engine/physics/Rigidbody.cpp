@@ -1,0 +1,79 @@
+#include "engine/physics/Rigidbody.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/BulletMath.hpp"
+#include "engine/physics/PhysicsRecords.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+
+namespace engine {
+
+using bullet::toBt;
+using bullet::toGlm;
+
+void Rigidbody::fields(FieldVisitor& v) {
+  v.field("mass", mass);
+  v.field("drag", drag);
+  v.field("angularDrag", angularDrag);
+  v.field("useGravity", useGravity);
+  v.field("isKinematic", isKinematic);
+  v.field("constraints", constraints);
+}
+
+detail::BodyRecord* Rigidbody::record() const {
+  if (!record_) return nullptr;
+  physics_->refresh(*record_);
+  return record_;
+}
+
+glm::vec3 Rigidbody::velocity() const {
+  auto* b = record();
+  return b ? toGlm(b->body->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void Rigidbody::setVelocity(glm::vec3 v) {
+  auto* b = record();
+  if (b && !b->applied.isKinematic) b->body->setLinearVelocity(toBt(v) * b->body->getLinearFactor());
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+  auto* b = record();
+  return b ? toGlm(b->body->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void Rigidbody::setAngularVelocity(glm::vec3 w) {
+  auto* b = record();
+  if (b && !b->applied.isKinematic) b->body->setAngularVelocity(toBt(w) * b->body->getAngularFactor());
+}
+
+void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
+  auto* b = record();
+  if (!b || b->applied.isKinematic) return;
+  btRigidBody& body = *b->body;
+  switch (mode) {
+    case ForceMode::Force: body.applyCentralForce(toBt(force)); break;
+    case ForceMode::Acceleration: body.applyCentralForce(toBt(force) / body.getInvMass()); break;
+    case ForceMode::Impulse: body.applyCentralImpulse(toBt(force)); break;
+    case ForceMode::VelocityChange:
+      body.setLinearVelocity(body.getLinearVelocity() + toBt(force) * body.getLinearFactor());
+      break;
+  }
+}
+
+void Rigidbody::movePosition(glm::vec3 position) { targetPosition_ = position; }
+
+void Rigidbody::moveRotation(glm::quat rotation) { targetRotation_ = glm::normalize(rotation); }
+
+glm::vec3 Rigidbody::worldCenterOfMass() const {
+  auto* b = record();
+  return b ? toGlm(b->body->getWorldTransform().getOrigin()) : transform().position();
+}
+
+void Rigidbody::onEnable() { PhysicsWorld::install(world()).add(*this); }
+
+void Rigidbody::onDisable() {
+  if (physics_) physics_->remove(*this);
+}
+
+void Rigidbody::onDestroy() { onDisable(); }
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// A body moved by the physics world: the colliders on its object and on children without a body
+// of their own make up its shape. Field changes take effect at the next physics step, or at once
+// when the body is used through one of its methods.
+#include "engine/core/Component.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <optional>
+
+namespace engine {
+
+namespace detail {
+struct BodyRecord;
+}
+class PhysicsWorld;
+
+enum class ForceMode {
+  Force,           // newtons, over the coming step
+  Acceleration,    // like Force, ignoring mass
+  Impulse,         // newton-seconds, at once: the velocity changes by J / mass
+  VelocityChange,  // at once, ignoring mass
+};
+
+// Bits of Rigidbody::constraints (world axes).
+namespace freeze {
+constexpr int kPositionX = 2, kPositionY = 4, kPositionZ = 8;
+constexpr int kRotationX = 16, kRotationY = 32, kRotationZ = 64;
+constexpr int kPosition = kPositionX | kPositionY | kPositionZ;
+constexpr int kRotation = kRotationX | kRotationY | kRotationZ;
+}  // namespace freeze
+
+class Rigidbody final : public Component {
+  SWARM_COMPONENT(Rigidbody)
+
+  float mass = 1.0f;
+  float drag = 0.0f;  // each step v <- v / (1 + drag * dt)
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;  // moved only by its transform and movePosition/moveRotation
+  int constraints = 0;       // freeze:: bits
+
+  void fields(FieldVisitor& v) override;
+
+  glm::vec3 velocity() const;
+  void setVelocity(glm::vec3 v);
+  glm::vec3 angularVelocity() const;  // radians per second
+  void setAngularVelocity(glm::vec3 w);
+  // Ignored by kinematic bodies.
+  void addForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+
+  // Targets for the next physics step: the body is there at the end of that step.
+  void movePosition(glm::vec3 position);
+  void moveRotation(glm::quat rotation);
+
+  glm::vec3 worldCenterOfMass() const;
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+private:
+  friend class PhysicsWorld;
+  detail::BodyRecord* record() const;  // with pending field changes applied; null outside a world
+  PhysicsWorld* physics_ = nullptr;
+  detail::BodyRecord* record_ = nullptr;
+  std::optional<glm::vec3> targetPosition_;
+  std::optional<glm::quat> targetRotation_;
+};
+
+}  // namespace engine

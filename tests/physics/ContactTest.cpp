@@ -1,0 +1,233 @@
+#include "PhysicsFixture.hpp"
+
+#include "platform/log/CaptureSink.hpp"
+
+namespace physics_test {
+
+using ContactTest = PhysicsFixture;
+
+// A body on a parent object whose sphere collider sits on a child: contacts reach both objects.
+struct Climber {
+  Rigidbody* body;
+  Recorder* bodyLog;
+  Recorder* partLog;
+};
+
+Climber makeClimber(PhysicsFixture& f, glm::vec3 at, bool kinematic) {
+  GameObject& root = f.object("climber", at);
+  auto& rb = root.addComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.isKinematic = kinematic;
+  auto& bodyLog = root.addComponent<Recorder>();
+  GameObject& part = f.object("hand", at, &root.transform());
+  part.addComponent<SphereCollider>().radius = 0.25f;
+  auto& partLog = part.addComponent<Recorder>();
+  return {&rb, &bodyLog, &partLog};
+}
+
+TEST_F(ContactTest, TriggerEntersOnceStaysAndExitsForTheColliderAndItsBody) {
+  for (bool kinematic : {false, true}) {
+    auto& gate = box("gate", {0, 2, 0}, {2, 0.2f, 2}, true);
+    auto& gateLog = gate.gameObject().addComponent<Recorder>();
+    Climber c = makeClimber(*this, {0, 0, 0}, kinematic);
+    EXPECT_EQ(c.body->gameObject().getComponentInChildren<SphereCollider>()->attachedRigidbody(), c.body);
+    for (int i = 0; i < 100; ++i) {  // rise through the gate at 0.04 per step
+      c.body->movePosition(c.body->transform().position() + glm::vec3(0, 0.04f, 0));
+      step();
+    }
+    for (Recorder* log : {c.bodyLog, c.partLog}) {
+      EXPECT_EQ(log->count("tenter:gate"), 1) << "kinematic " << kinematic;
+      EXPECT_EQ(log->count("texit:gate"), 1) << "kinematic " << kinematic;
+      EXPECT_GT(log->count("tstay:gate"), 0) << "kinematic " << kinematic;
+      EXPECT_EQ(log->log.front(), "tenter:gate");
+      EXPECT_EQ(log->log.back(), "texit:gate");
+    }
+    EXPECT_EQ(gateLog.count("tenter:hand"), 1);
+    EXPECT_EQ(gateLog.count("texit:hand"), 1);
+    EXPECT_EQ(c.partLog->log, c.bodyLog->log);
+    world.destroyImmediate(gate.gameObject());
+    world.destroyImmediate(c.body->gameObject());
+  }
+}
+
+TEST_F(ContactTest, KinematicTriggerMeetsKinematicAndStaticColliders) {
+  struct Case {
+    const char* name;
+    bool otherHasBody;
+    bool otherKinematic;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"kinematic body", true, true, true},
+      {"simulated body", true, false, true},
+      {"static collider", false, false, true},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& part = ball("part", {5, 0, 0});
+    part.isKinematic = true;
+    part.getComponent<SphereCollider>()->isTrigger = true;
+    auto& log = part.gameObject().addComponent<Recorder>();
+    GameObject& other = object("other", {0, 0, 0});
+    other.addComponent<SphereCollider>();
+    if (c.otherHasBody) {
+      auto& rb = other.addComponent<Rigidbody>();
+      rb.isKinematic = c.otherKinematic;
+      rb.useGravity = false;
+    }
+    step();
+    EXPECT_TRUE(log.log.empty()) << c.name;
+    part.transform().setPosition({0.3f, 0, 0});  // animated onto the other
+    step();
+    EXPECT_EQ(log.count("tenter:other"), c.expected ? 1 : 0) << c.name;
+    EXPECT_NEAR(other.transform().position().x, 0.0f, 1e-6f) << c.name << ": a trigger never pushes";
+    world.destroyImmediate(part.gameObject());
+    world.destroyImmediate(other);
+  }
+}
+
+TEST_F(ContactTest, StaticTriggerIgnoresStaticColliders) {
+  auto& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+  auto& log = gate.gameObject().addComponent<Recorder>();
+  box("wall", {0, 0, 0}, {3, 3, 0.2f}, false);
+  step(3);
+  EXPECT_TRUE(log.log.empty());
+}
+
+TEST_F(ContactTest, RagdollSwitchAndBackRestoresTheAnimatedPart) {
+  box("floor", {0, -0.5f, 0}, {10, 1, 10}, false);
+  Rigidbody& part = ball("part", {0, 3, 0});
+  auto& collider = *part.getComponent<SphereCollider>();
+  auto animated = [&] {
+    collider.isTrigger = true;
+    part.isKinematic = true;
+    part.useGravity = false;
+  };
+  animated();
+  step();
+
+  // Ragdoll: solid, simulated, falling onto the floor.
+  collider.isTrigger = false;
+  part.isKinematic = false;
+  part.useGravity = true;
+  step(100);
+  EXPECT_NEAR(part.transform().position().y, 0.5f, 0.05f);
+
+  animated();
+  part.transform().setPosition({0, 3, 0});
+  step(20);
+  EXPECT_EQ(part.transform().position(), glm::vec3(0, 3, 0)) << "kinematic and weightless again";
+  EXPECT_EQ(part.velocity(), glm::vec3(0.0f));
+  EXPECT_FALSE(part.useGravity);
+  EXPECT_TRUE(part.isKinematic);
+  EXPECT_TRUE(collider.isTrigger);
+
+  // A trigger again: it reports the ball it overlaps and does not push it.
+  Rigidbody& other = ball("other", {0.5f, 3, 0});
+  auto& log = part.gameObject().addComponent<Recorder>();
+  step(2);
+  EXPECT_EQ(log.log.front(), "tenter:other");
+  EXPECT_NEAR(other.transform().position().x, 0.5f, 1e-6f);
+}
+
+TEST_F(ContactTest, DestroyInACallbackStopsItsCallbacksAtOnce) {
+  auto& gate = box("gate", {0, 0, 0}, {4, 4, 4}, true);
+  auto& gateLog = gate.gameObject().addComponent<Recorder>();
+  Rigidbody& a = ball("a", {0, 0, 0});
+  Rigidbody& b = ball("b", {0.2f, 0, 0});
+  auto& aLog = a.gameObject().addComponent<Recorder>();
+  auto& bLog = b.gameObject().addComponent<Recorder>();
+  // The gate destroys whatever enters it, and spawns a new ball in the middle of it.
+  int spawned = 0;
+  gateLog.onEnter = [&](Collider& other) {
+    if (other.gameObject().name == "spawn") return;
+    world.destroy(other.gameObject());
+    if (spawned++ == 0) ball("spawn", {0, 0.5f, 0});
+  };
+  const std::size_t bodiesBefore = physics.bodyCount();
+  step();
+  // The gate met a (lower registration) first and destroyed it: a got no call, nor did the
+  // pairs that a was part of.
+  EXPECT_EQ(gateLog.count("tenter:a"), 1);
+  EXPECT_TRUE(aLog.log.empty());
+  EXPECT_EQ(bLog.count("center:a"), 0);
+  EXPECT_EQ(gateLog.count("tenter:b"), 1);
+  EXPECT_TRUE(bLog.log.empty());
+  step();
+  EXPECT_EQ(physics.bodyCount(), bodiesBefore - 1);  // a and b gone, the spawned ball in
+  EXPECT_EQ(gateLog.count("tenter:spawn"), 1);
+}
+
+TEST_F(ContactTest, InactiveObjectsLeaveTheWorldAndGetNoCallbacks) {
+  auto& gate = box("gate", {0, 0, 0}, {2, 2, 2}, true);
+  auto& gateLog = gate.gameObject().addComponent<Recorder>();
+  Rigidbody& a = ball("a", {0, 0, 0});
+  auto& aLog = a.gameObject().addComponent<Recorder>();
+  a.gameObject().setActive(false);
+  EXPECT_EQ(physics.bodyCount(), 0u);
+  step(3);
+  EXPECT_TRUE(gateLog.log.empty());
+  EXPECT_TRUE(aLog.log.empty());
+  a.gameObject().setActive(true);
+  step();
+  EXPECT_EQ(gateLog.count("tenter:a"), 1);
+}
+
+TEST_F(ContactTest, LayerMatrixKeepsIgnoredPairsApart) {
+  CollisionLayers layers;
+  ASSERT_TRUE(layers.parse(R"({"layers": {"Default": 0, "Crowd": 8, "Gate": 9}, "ignore": [["Crowd", "Crowd"]]})", "physics.json"));
+  EXPECT_EQ(layers.find("Crowd"), 8);
+  EXPECT_FALSE(layers.collides(8, 8));
+  EXPECT_TRUE(layers.collides(8, 9));
+  physics.setLayers(layers);
+
+  struct Case {
+    int a, b;
+    bool meets;
+    int movedTo;  // y's layer afterwards
+    bool meetsAfter;
+  };
+  for (Case c : {Case{8, 8, false, 0, true}, Case{8, 9, true, 8, false}, Case{0, 8, true, 9, true}}) {
+    Rigidbody& x = ball("x", {0, 0, 0});
+    x.isKinematic = true;
+    x.getComponent<SphereCollider>()->isTrigger = true;
+    x.gameObject().layer = c.a;
+    auto& log = x.gameObject().addComponent<Recorder>();
+    Rigidbody& y = ball("y", {0.3f, 0, 0});
+    y.isKinematic = true;
+    y.gameObject().layer = c.b;
+    step(2);
+    EXPECT_EQ(log.count("tenter:y"), c.meets ? 1 : 0) << c.a << " vs " << c.b;
+    // Moving a layer at run time filters the pair again.
+    y.gameObject().layer = c.movedTo;
+    step(2);
+    EXPECT_EQ(log.count("tenter:y"), c.meets || c.meetsAfter ? 1 : 0) << c.a << " vs " << c.movedTo;
+    EXPECT_EQ(log.count("texit:y"), c.meets && !c.meetsAfter ? 1 : 0) << c.a << " vs " << c.movedTo;
+    world.destroyImmediate(x.gameObject());
+    world.destroyImmediate(y.gameObject());
+  }
+}
+
+TEST_F(ContactTest, LayerFileErrorsNameTheFileAndField) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[1]", "physics.json: (file): not a JSON object"},
+      {R"({"layer": {}})", "physics.json: layer: unknown field"},
+      {R"({"layers": {"Crowd": 40}})", "physics.json: layers.Crowd: expected an index from 0 to 31"},
+      {R"({"layers": {"A": 3, "B": 3}})", "is already"},
+      {R"({"layers": {"A": 3}, "ignore": [["A", "Nope"]]})", "physics.json: ignore[0]: unknown layer \"Nope\""},
+      {R"({"ignore": [["Default"]]})", "physics.json: ignore[0]: expected two layer names"},
+  };
+  for (const Case& c : cases) {
+    platform::log::ScopedCapture capture;
+    CollisionLayers layers;
+    layers.setCollides(1, 2, false);
+    EXPECT_FALSE(layers.parse(c.text, "physics.json")) << c.text;
+    EXPECT_TRUE(capture->contains(c.message)) << c.text;
+    EXPECT_FALSE(layers.collides(1, 2)) << "unchanged after a bad file";
+  }
+}
+
+}  // namespace physics_test

@@ -1,0 +1,137 @@
+#include "PhysicsFixture.hpp"
+
+#include <cmath>
+
+namespace physics_test {
+
+using RigidbodyTest = PhysicsFixture;
+
+TEST_F(RigidbodyTest, DragFollowsTheLinearDragFormulaOverFiftySteps) {
+  for (float drag : {0.0f, 0.5f, 2.0f, 10.0f}) {
+    Rigidbody& rb = ball("b", {0, 0, 0});
+    rb.drag = drag;
+    rb.angularDrag = 0.0f;
+    rb.setVelocity({5, 0, -3});
+    step(50);
+    const float factor = std::pow(1.0f + drag * 0.02f, -50.0f);
+    EXPECT_NEAR(rb.velocity().x, 5.0f * factor, 1e-3f * 5.0f) << "drag " << drag;
+    EXPECT_NEAR(rb.velocity().z, -3.0f * factor, 1e-3f * 3.0f) << "drag " << drag;
+    world.destroyImmediate(rb.gameObject());
+  }
+}
+
+TEST_F(RigidbodyTest, Mask84FreezesYPositionAndXZRotationExactly) {
+  box("floor", {0, -1, 0}, {20, 1, 20}, false);
+  Rigidbody& rb = ball("b", {0.3f, 0.2f, 0}, true);
+  rb.constraints = 84;
+  rb.setVelocity({1, 3, 2});
+  rb.setAngularVelocity({4, 5, 6});
+  for (int i = 0; i < 50; ++i) {
+    rb.addForce({0.5f, 40.0f, -0.2f});
+    step();
+  }
+  const glm::vec3 p = rb.transform().position();
+  const glm::quat q = rb.transform().rotation();
+  EXPECT_EQ(p.y, 0.2f);
+  EXPECT_NE(p.x, 0.3f);  // the free axes still move
+  EXPECT_EQ(q.x, 0.0f);
+  EXPECT_EQ(q.z, 0.0f);
+  EXPECT_NE(q.y, 0.0f);
+  EXPECT_EQ(rb.velocity().y, 0.0f);
+  EXPECT_EQ(rb.angularVelocity().x, 0.0f);
+  EXPECT_EQ(rb.angularVelocity().z, 0.0f);
+}
+
+TEST_F(RigidbodyTest, MovePositionArrivesInTheNextStep) {
+  struct Case {
+    const char* name;
+    bool kinematic;
+    bool gravity;
+  };
+  for (Case c : {Case{"kinematic", true, false}, Case{"simulated", false, true}, Case{"simulated, no gravity", false, false}}) {
+    Rigidbody& rb = ball("b", {0, 0, 0}, c.gravity);
+    rb.isKinematic = c.kinematic;
+    step();
+    const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+    const glm::vec3 before = rb.transform().position();
+    rb.movePosition({1, 2, 3});
+    rb.moveRotation(turn);
+    EXPECT_EQ(rb.transform().position(), before) << c.name << ": not before the step";
+    step();
+    const glm::vec3 p = rb.transform().position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f) << c.name;
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f) << c.name;
+    EXPECT_NEAR(p.z, 3.0f, 1e-5f) << c.name;
+    EXPECT_NEAR(glm::dot(rb.transform().rotation(), turn), 1.0f, 1e-5f) << c.name;
+    world.destroyImmediate(rb.gameObject());
+  }
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeVelocityByTheirRule) {
+  struct Case {
+    ForceMode mode;
+    float mass;
+    float expected;  // velocity after one step for a push of 2 along X
+  };
+  const Case cases[] = {
+      {ForceMode::Impulse, 1.0f, 2.0f},          {ForceMode::Impulse, 0.001f, 2000.0f},
+      {ForceMode::Impulse, 50.0f, 0.04f},        {ForceMode::VelocityChange, 50.0f, 2.0f},
+      {ForceMode::Force, 4.0f, 2.0f / 4 * 0.02f}, {ForceMode::Acceleration, 4.0f, 2.0f * 0.02f},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& rb = ball("b", {0, 0, 0});
+    rb.mass = c.mass;
+    rb.addForce({2, 0, 0}, c.mode);
+    step();
+    EXPECT_NEAR(rb.velocity().x, c.expected, std::abs(c.expected) * 1e-4f) << "mode " << int(c.mode) << " mass " << c.mass;
+    world.destroyImmediate(rb.gameObject());
+  }
+}
+
+TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
+  Rigidbody& rb = ball("b", {0, 0, 0}, true);
+  rb.isKinematic = true;
+  rb.addForce({0, 100, 0}, ForceMode::Impulse);
+  step(5);
+  EXPECT_EQ(rb.transform().position(), glm::vec3(0, 0, 0));
+  rb.transform().setPosition({2, 0, 0});
+  step();
+  EXPECT_NEAR(rb.worldCenterOfMass().x, 2.0f, 1e-6f);
+}
+
+TEST_F(RigidbodyTest, CentreOfMassOfACompoundBodyLiesBetweenItsColliders) {
+  GameObject& root = object("root", {1, 0, 0});
+  auto& rb = root.addComponent<Rigidbody>();
+  rb.useGravity = false;
+  for (float x : {-1.0f, 1.0f}) {
+    auto& part = object("part", {1 + x, 2, 0}, &root.transform());
+    part.addComponent<SphereCollider>();
+  }
+  step();
+  const glm::vec3 com = rb.worldCenterOfMass();
+  EXPECT_NEAR(com.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(com.y, 2.0f, 1e-5f);
+  // Spinning about the centre of mass keeps it in place; the object origin circles it.
+  rb.setAngularVelocity({0, 0, 3});
+  step(10);
+  EXPECT_NEAR(rb.worldCenterOfMass().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(rb.worldCenterOfMass().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(root.transform().position(), com), 2.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, SimulatedBodyLandsOnAStaticFloorAndReportsTheCollision) {
+  auto& floor = box("floor", {0, -0.5f, 0}, {10, 1, 10}, false);
+  auto& floorLog = floor.gameObject().addComponent<Recorder>();
+  Rigidbody& rb = ball("ball", {0, 2, 0}, true);
+  auto& ballLog = rb.gameObject().addComponent<Recorder>();
+  step(100);
+  EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.05f);
+  EXPECT_EQ(ballLog.log, std::vector<std::string>{"center:floor"});
+  EXPECT_EQ(floorLog.log, std::vector<std::string>{"center:ball"});
+  rb.transform().setPosition({0, 5, 0});
+  step(2);
+  EXPECT_EQ(ballLog.count("cexit:floor"), 1);
+  EXPECT_EQ(floorLog.count("cexit:ball"), 1);
+}
+
+}  // namespace physics_test
