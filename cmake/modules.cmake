@@ -4,6 +4,11 @@ swarm_module(engine_core engine/core platform_log glm::glm)
 target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
 
+# Animation, UI, input
+swarm_module(engine_anim engine/anim engine_core nlohmann_json::nlohmann_json)
+swarm_module(engine_input engine/input engine_core nlohmann_json::nlohmann_json)
+swarm_module(engine_ui engine/ui engine_input)
+
 # The program.
 if(EXISTS "${CMAKE_SOURCE_DIR}/app/main.cpp")
   file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
@@ -19,6 +24,9 @@ endif()
 swarm_module(swarm_test_support tests/support engine_assets GTest::gtest)
 swarm_tests(test_platform tests/platform platform_log)
 swarm_tests(test_engine tests/engine engine_assets)
+swarm_tests(test_anim tests/anim engine_anim)
+swarm_tests(test_input tests/input engine_input)
+swarm_tests(test_ui tests/ui engine_ui)
 swarm_tests(test_app tests/app swarm_app)
 if(TARGET test_app)
   target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
