@@ -6,6 +6,11 @@ target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXP
 swarm_module(engine_physics engine/physics engine_core bullet nlohmann_json::nlohmann_json)
 swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
 
+# Animation, UI, input
+swarm_module(engine_anim engine/anim engine_core nlohmann_json::nlohmann_json)
+swarm_module(engine_input engine/input engine_core nlohmann_json::nlohmann_json)
+swarm_module(engine_ui engine/ui engine_input)
+
 # Drawing
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 swarm_module(engine_render engine/render engine_core SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
@@ -24,6 +29,9 @@ swarm_module(swarm_test_support tests/support engine_assets GTest::gtest)
 swarm_tests(test_platform tests/platform platform_log)
 swarm_tests(test_engine tests/engine engine_assets)
 swarm_tests(test_physics tests/physics engine_physics)
+swarm_tests(test_anim tests/anim engine_anim)
+swarm_tests(test_input tests/input engine_input)
+swarm_tests(test_ui tests/ui engine_ui)
 swarm_tests(test_app tests/app swarm_app nlohmann_json::nlohmann_json)
 target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
 add_dependencies(test_app swarmclimb)

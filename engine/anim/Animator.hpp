@@ -1,0 +1,101 @@
+#pragma once
+// Plays an AnimatorController on this object: parameters, transitions, state behaviours and the
+// keyed poses of named child objects. The AnimatorSystem evaluates every enabled animator once
+// a frame, after update(). Each evaluation:
+//   1. the first one enters the default state; later ones advance the current state's
+//      normalised time and call onStateUpdate;
+//   2. the first transition whose conditions hold (any-state ones first, then the current
+//      state's, in file order) consumes its triggers and moves on: exit of the old state,
+//      then enter of the new one (at most one transition a frame);
+//   3. the current state's clip is written to the child transforms, blended from the pose at
+//      the transition over its duration.
+// A disabled animator (or one on an inactive object) is not evaluated: no callbacks, and the
+// pose stays where it was. One layer (0).
+#include "engine/anim/AnimatorController.hpp"
+#include "engine/anim/StateInfo.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+
+class Animator final : public Component {
+  SWARM_COMPONENT(Animator)
+
+  std::string controller;  // controller file, relative to the asset folder
+  float speed = 1;         // multiplies every state's speed
+
+  void fields(FieldVisitor& v) override;
+  void awake() override;
+
+  // Uses a controller built in code (or loaded elsewhere) instead of the file.
+  void setController(std::shared_ptr<const AnimatorController> c);
+  const AnimatorController* controllerData();
+
+  // Triggers stay set until a transition consumes them. Unknown names warn once.
+  void setTrigger(std::string_view name);
+  void resetTrigger(std::string_view name);
+  void setBool(std::string_view name, bool value);
+  void setFloat(std::string_view name, float value);
+  void setInt(std::string_view name, int value);
+  bool getBool(std::string_view name);
+  float getFloat(std::string_view name);
+  int getInt(std::string_view name);
+
+  // This animator's own instances, across all states in controller order.
+  template <class T>
+  std::vector<T*> getBehaviours() {
+    std::vector<T*> out;
+    if (!bind()) return out;
+    for (auto& list : behaviours_)
+      for (auto& b : list)
+        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    return out;
+  }
+
+  // The current state (an empty name before the first evaluation).
+  StateInfo currentState();
+  bool inTransition() const { return blend_ < blendDuration_; }
+
+  // One evaluation step (the AnimatorSystem calls it with the frame's time step).
+  void evaluate(float dt);
+
+private:
+  struct Value {
+    bool flag = false;
+    float number = 0;
+    int integer = 0;
+  };
+  bool bind();
+  int parameter(std::string_view name, AnimatorController::ParameterType type);
+  StateInfo info(int state) const;
+  void enter(int state, float blendDuration);
+  void callBehaviours(int state, void (StateMachineBehaviour::*callback)(Animator&, const StateInfo&, int));
+  const AnimatorController::Transition* pickTransition() const;
+  void writePose();
+
+  std::shared_ptr<const AnimatorController> data_;
+  std::string boundPath_;     // the controller file data_ came from
+  bool codeController_ = false;
+  bool bound_ = false;  // values, behaviours and targets made for data_
+  std::vector<Value> values_;
+  std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
+  std::vector<Ref<Transform>> targets_;  // per controller binding
+  struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+  };
+  std::vector<Pose> blendFrom_;  // per binding, taken when a transition starts
+  int state_ = -1;
+  int generation_ = 0;  // bumps when the controller is (re)bound
+  float time_ = 0;  // normalised time of the current state
+  float blend_ = 0, blendDuration_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Evaluates every enabled animator once a frame, after update(), and keeps the controller
+// files it has loaded (a file that fails is reported once and stays failed).
+#include "engine/anim/AnimatorController.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/System.hpp"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Animator;
+class World;
+
+class AnimatorSystem final : public System {
+public:
+  explicit AnimatorSystem(std::filesystem::path assetRoot) : assetRoot_(std::move(assetRoot)) {}
+
+  // The world's animator system, added on the first call.
+  static AnimatorSystem& install(World& world, std::filesystem::path assetRoot = "assets");
+
+  void afterUpdate() override;
+
+  void add(Animator& animator);  // animators join when they wake
+  std::shared_ptr<const AnimatorController> controller(const std::string& path);
+  const std::filesystem::path& assetRoot() const { return assetRoot_; }
+
+private:
+  std::filesystem::path assetRoot_;
+  std::vector<Ref<Animator>> animators_;  // wake order, so evaluation order is stable
+  std::map<std::string, std::shared_ptr<const AnimatorController>> cache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The frame's input. The system samples its source once a frame before update(); game code
+// reads the current world's input through the static calls:
+//   if (Input::pointerDown()) start = Input::pointerPosition();
+// Without an input system every call answers "nothing pressed" on a 540x960 screen.
+#include "engine/core/System.hpp"
+#include "engine/input/InputFrame.hpp"
+#include "engine/input/InputRecorder.hpp"
+#include "engine/input/InputSource.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class Input final : public System {
+public:
+  // The world's input system, added on the first call; a given source replaces the old one.
+  static Input& install(World& world, std::unique_ptr<InputSource> source = nullptr);
+
+  void setSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
+  // Records every sampled frame from now on. False with `error` set if the file cannot be written.
+  bool record(const std::filesystem::path& file, std::string& error);
+
+  // Runs right after each sample, before update() (the UI hands presses to buttons there).
+  void addSampleListener(std::function<void(const InputFrame&)> listener) { listeners_.push_back(std::move(listener)); }
+
+  void beforeUpdate() override;
+  const InputFrame& frame() const { return frame_; }
+
+  static bool pointerDown();
+  static bool pointerHeld();
+  static bool pointerUp();
+  static glm::vec2 pointerPosition();  // pixels from the bottom-left corner
+  static int screenWidth();
+  static int screenHeight();
+  static bool keyDown(Key key);
+
+private:
+  static const InputFrame& current();
+
+  std::unique_ptr<InputSource> source_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::vector<std::function<void(const InputFrame&)>> listeners_;
+  InputFrame frame_;
+};
+
+}  // namespace engine

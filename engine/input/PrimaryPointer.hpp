@@ -1,0 +1,37 @@
+#pragma once
+// Folds the mouse's left button and touch fingers into the one primary pointer. The first
+// finger down drives it until it lifts (later fingers are ignored); the mouse drives it when no
+// finger does. The pointer is pressed while either the mouse or the driving finger is.
+// The window source feeds it events (positions already in our bottom-left pixel frame) and
+// takes one frame at the end of each frame's event pump.
+#include "engine/input/InputFrame.hpp"
+
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+class PrimaryPointer {
+public:
+  void mouseDown(glm::vec2 position);
+  void mouseUp(glm::vec2 position);
+  void mouseMove(glm::vec2 position);
+  void fingerDown(std::int64_t finger, glm::vec2 position);
+  void fingerUp(std::int64_t finger, glm::vec2 position);
+  void fingerMove(std::int64_t finger, glm::vec2 position);
+  void keyDown(Key key);
+  void setScreenSize(int width, int height);
+
+  // This frame's state; edges and keys start afresh for the next one.
+  InputFrame endFrame();
+
+private:
+  void pressed(glm::vec2 position);
+  void released(glm::vec2 position);
+
+  InputFrame frame_;
+  bool mouse_ = false;
+  std::optional<std::int64_t> finger_;
+};
+
+}  // namespace engine

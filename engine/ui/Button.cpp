@@ -1,0 +1,32 @@
+#include "engine/ui/Button.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "platform/log/Log.hpp"
+
+namespace engine {
+
+void Button::fields(FieldVisitor& v) {
+  v.field("interactable", interactable);
+  v.field("onClick", onClick);
+  v.field("pressedTint", pressedTint);
+}
+
+void Button::awake() {
+  if (auto* ui = world().system<UiSystem>()) {
+    ui->add(*this);
+    return;
+  }
+  static bool reported = false;
+  if (!reported) platform::log::error("{}: Button needs the UI system; call UiSystem::install(world)", gameObject().path());
+  reported = true;
+}
+
+bool Button::hit(glm::vec2 p) const {
+  auto* rt = getComponent<RectTransform>();
+  return rt && rt->screenRect().contains(p);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/ui/Canvas.hpp"
+
+#include "engine/input/Input.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void Canvas::fields(FieldVisitor& v) {
+  v.field("referenceWidth", referenceWidth);
+  v.field("referenceHeight", referenceHeight);
+  v.field("sortOrder", sortOrder);
+}
+
+float Canvas::scaleFactor() const {
+  if (!(referenceWidth > 0) || !(referenceHeight > 0)) return 1.0f;  // a broken layout still shows
+  return std::min(Input::screenWidth() / referenceWidth, Input::screenHeight() / referenceHeight);
+}
+
+Rect Canvas::rect() const {
+  const float scale = scaleFactor();
+  return {{0.0f, 0.0f}, glm::vec2(Input::screenWidth(), Input::screenHeight()) / scale};
+}
+
+}  // namespace engine

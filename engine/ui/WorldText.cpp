@@ -1,0 +1,10 @@
+#include "engine/ui/WorldText.hpp"
+
+namespace engine {
+
+void WorldText::fields(FieldVisitor& v) {
+  Label::fields(v);
+  v.field("height", height);
+}
+
+}  // namespace engine

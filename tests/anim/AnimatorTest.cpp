@@ -1,0 +1,301 @@
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/AnimatorSystem.hpp"
+#include "engine/core/World.hpp"
+#include "platform/log/CaptureSink.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+// Writes every callback it gets to one shared log.
+std::vector<std::string> calls;
+
+class Probe : public StateMachineBehaviour {
+  SWARM_STATE_BEHAVIOUR(Probe)
+public:
+  std::string tag;
+  int hits = 0;
+  void fields(FieldVisitor& v) override {
+    v.field("tag", tag);
+    v.field("hits", hits);
+  }
+  void onStateEnter(Animator&, const StateInfo& s, int) override { note("enter", s); }
+  void onStateUpdate(Animator&, const StateInfo& s, int) override { note("update", s); }
+  void onStateExit(Animator&, const StateInfo& s, int) override { note("exit", s); }
+  void note(const char* what, const StateInfo& s) {
+    calls.push_back(fmt::format("{} {}{} {:.2f}", what, s.name, tag.empty() ? "" : "/" + tag, s.normalizedTime));
+  }
+};
+
+// A state with a probe, no clip: its time runs as a one-second clip.
+json state(const char* name, bool loop = false, float speed = 1) {
+  return {{"name", name}, {"loop", loop}, {"speed", speed}, {"behaviours", json::array({{{"type", "Probe"}}})}};
+}
+
+json controller(json states, json transitions) {
+  return {{"parameters", json::array({{{"name", "attack"}, {"type", "trigger"}},
+                                      {{"name", "die"}, {"type", "trigger"}},
+                                      {{"name", "grounded"}, {"type", "bool"}, {"default", true}}})},
+          {"states", std::move(states)},
+          {"transitions", std::move(transitions)}};
+}
+
+struct Fixture : ::testing::Test {
+  World world;
+  Fixture() {
+    AnimatorSystem::install(world, "assets");
+    StateMachineBehaviour::registerType<Probe>();
+    calls.clear();
+  }
+  Animator& animated(const json& data, const char* name = "Character") { return animate(world.createObject(name), data); }
+  Animator& animate(GameObject& go, const json& data) {
+    auto c = AnimatorController::parse(data, "test.json", "assets");
+    EXPECT_TRUE(c);
+    Animator& a = go.addComponent<Animator>();
+    a.setController(c);
+    return a;
+  }
+};
+
+struct ControllerCase {
+  const char* name;
+  json controller;
+  std::map<int, std::string> triggers;  // frame -> trigger set before that frame
+  int frames;
+  const char* finalState;
+  std::vector<std::string> calls;
+};
+
+void PrintTo(const ControllerCase& c, std::ostream* os) { *os << c.name; }
+
+class ControllerCases : public Fixture, public ::testing::WithParamInterface<ControllerCase> {};
+
+TEST_P(ControllerCases, RunsTheStateMachine) {
+  const ControllerCase& c = GetParam();
+  Animator& a = animated(c.controller);
+  for (int f = 0; f < c.frames; ++f) {
+    if (auto it = c.triggers.find(f); it != c.triggers.end()) a.setTrigger(it->second);
+    world.frame(0.25f);
+  }
+  EXPECT_EQ(a.currentState().name, c.finalState);
+  EXPECT_EQ(calls, c.calls);
+}
+
+const json idleToAttack = {{"from", "idle"}, {"to", "attack"}, {"conditions", json::array({{{"trigger", "attack"}}})}};
+const json attackBack = {{"from", "attack"}, {"to", "idle"}, {"exitTime", 0.5}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Animator, ControllerCases,
+    ::testing::Values(
+        ControllerCase{"TriggerTransition",
+                       controller({state("idle"), state("attack")}, {idleToAttack}),
+                       {{2, "attack"}},
+                       4,
+                       "attack",
+                       {"enter idle 0.00", "update idle 0.25", "update idle 0.50", "exit idle 0.50", "enter attack 0.00",
+                        "update attack 0.25"}},
+        ControllerCase{"ExitTimeTransition",
+                       controller({state("attack"), state("idle")}, {attackBack}),
+                       {},
+                       4,
+                       "idle",
+                       {"enter attack 0.00", "update attack 0.25", "update attack 0.50", "exit attack 0.50", "enter idle 0.00",
+                        "update idle 0.25"}},
+        ControllerCase{"AnyStateTransitionNeverReentersItsTarget",
+                       controller({state("walk"), state("die")},
+                                  {{{"from", "*"}, {"to", "die"}, {"conditions", json::array({{{"bool", "grounded"}}})}}}),
+                       {},
+                       3,
+                       "die",
+                       {"enter walk 0.00", "exit walk 0.00", "enter die 0.00", "update die 0.25", "update die 0.50"}},
+        ControllerCase{"TriggerIsConsumedOnce",
+                       controller({state("idle"), state("attack")}, {idleToAttack, attackBack}),
+                       {{0, "attack"}},
+                       5,
+                       "idle",
+                       {"enter idle 0.00", "exit idle 0.00", "enter attack 0.00", "update attack 0.25", "update attack 0.50",
+                        "exit attack 0.50", "enter idle 0.00", "update idle 0.25", "update idle 0.50"}},
+        ControllerCase{"TriggerWaitsForItsTransition",
+                       controller({state("walk"), state("idle"), state("attack")},
+                                  {{{"from", "walk"}, {"to", "idle"}, {"exitTime", 0.5}}, idleToAttack}),
+                       {{0, "attack"}},
+                       4,
+                       "attack",
+                       {"enter walk 0.00", "update walk 0.25", "update walk 0.50", "exit walk 0.50", "enter idle 0.00",
+                        "update idle 0.25", "exit idle 0.25", "enter attack 0.00"}},
+        ControllerCase{"LoopingStateKeepsCountingPastOne",
+                       controller({state("spin", true, 0.8f)}, json::array()),
+                       {},
+                       7,
+                       "spin",
+                       {"enter spin 0.00", "update spin 0.20", "update spin 0.40", "update spin 0.60", "update spin 0.80",
+                        "update spin 1.00", "update spin 1.20"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Fixture, EachAnimatorHasItsOwnBehaviourInstancesWithTheFileFields) {
+  json data = controller({state("idle"), state("attack")}, {idleToAttack});
+  data["states"][1]["behaviours"][0]["fields"] = {{"tag", "swing"}, {"hits", 2}};
+  Animator& a = animated(data, "A");
+  Animator& b = animated(data, "B");
+  auto mine = a.getBehaviours<Probe>();
+  auto theirs = b.getBehaviours<Probe>();
+  ASSERT_EQ(mine.size(), 2u);
+  ASSERT_EQ(theirs.size(), 2u);
+  EXPECT_NE(mine[1], theirs[1]);
+  EXPECT_EQ(mine[1]->tag, "swing");
+  EXPECT_EQ(mine[1]->hits, 2);
+  mine[1]->tag = "changed";
+  EXPECT_EQ(theirs[1]->tag, "swing");
+}
+
+TEST_F(Fixture, DisabledAnimatorGetsNoCallbacksAndResumesWhereItWas) {
+  Animator& a = animated(controller({state("idle")}, json::array()));
+  world.frame(0.25f);
+  world.frame(0.25f);
+  a.setEnabled(false);
+  calls.clear();
+  world.frame(0.25f);
+  a.setTrigger("attack");
+  world.frame(0.25f);
+  EXPECT_TRUE(calls.empty());
+  a.setEnabled(true);
+  world.frame(0.25f);
+  EXPECT_EQ(calls, std::vector<std::string>{"update idle 0.50"});
+}
+
+TEST_F(Fixture, UnknownTriggerWarnsOnceAndChangesNothing) {
+  platform::log::ScopedCapture log;
+  Animator& a = animated(controller({state("idle")}, json::array()));
+  a.setTrigger("jump");
+  a.setTrigger("jump");
+  EXPECT_EQ(log->count(platform::log::Level::Warning), 1);
+  EXPECT_TRUE(log->contains("no parameter \"jump\""));
+}
+
+// ---- clips ----
+
+struct ClipFixture : Fixture {
+  GameObject* arm = nullptr;
+  // Character/Body/Arm, the arm starting away from every keyed pose.
+  Animator& rig(json states, json transitions = json::array()) {
+    GameObject& character = world.createObject("Character");
+    GameObject& body = world.createObject("Body", &character.transform());
+    arm = &world.createObject("Arm", &body.transform());
+    arm->transform().setLocalPosition({5, 5, 5});
+    return animate(character, controller(std::move(states), std::move(transitions)));
+  }
+};
+
+json clipState(const char* name, glm::vec3 from, glm::vec3 to, float yawTo) {
+  return {{"name", name},
+          {"clip",
+           {{"length", 2},
+            {"tracks", json::array({{{"path", "Body/Arm"},
+                                     {"position", json::array({{{"time", 0}, {"value", {from.x, from.y, from.z}}},
+                                                               {{"time", 2}, {"value", {to.x, to.y, to.z}}}})},
+                                     {"rotation", json::array({{{"time", 0}, {"value", {0, 0, 0}}},
+                                                               {{"time", 2}, {"value", {0, yawTo, 0}}}})}}})}}}};
+}
+
+void expectPose(const Transform& t, glm::vec3 position, float yawDegrees) {
+  EXPECT_NEAR(t.localPosition().x, position.x, 1e-4);
+  EXPECT_NEAR(t.localPosition().y, position.y, 1e-4);
+  EXPECT_NEAR(t.localPosition().z, position.z, 1e-4);
+  EXPECT_NEAR(toEulerDegrees(t.localRotation()).y, yawDegrees, 1e-2);
+}
+
+TEST_F(ClipFixture, ClipMovesTheNamedChildToItsKeyedPose) {
+  rig({clipState("reach", {0, 0, 0}, {0, 2, 0}, 90)});
+  world.frame(0.5f);  // enters at time 0
+  expectPose(arm->transform(), {0, 0, 0}, 0);
+  world.frame(1.0f);  // half-way through the two-second clip
+  expectPose(arm->transform(), {0, 1, 0}, 45);
+  world.frame(5.0f);  // a clip that does not loop holds its last key
+  expectPose(arm->transform(), {0, 2, 0}, 90);
+}
+
+TEST_F(ClipFixture, TransitionBlendsFromThePoseItLeft) {
+  json toLower = {{"from", "up"}, {"to", "down"}, {"conditions", json::array({{{"trigger", "attack"}}})}, {"duration", 1.0}};
+  Animator& a = rig({clipState("up", {0, 4, 0}, {0, 4, 0}, 0), clipState("down", {0, 0, 0}, {0, 0, 0}, 0)}, {toLower});
+  world.frame(0.5f);
+  a.setTrigger("attack");
+  world.frame(0.5f);  // switches: pose still where "up" left it
+  expectPose(arm->transform(), {0, 4, 0}, 0);
+  world.frame(0.5f);
+  expectPose(arm->transform(), {0, 2, 0}, 0);
+  world.frame(0.5f);
+  expectPose(arm->transform(), {0, 0, 0}, 0);
+}
+
+TEST_F(ClipFixture, DisabledAnimatorLeavesThePose) {
+  Animator& a = rig({clipState("reach", {0, 0, 0}, {0, 2, 0}, 0)});
+  world.frame(0.5f);
+  world.frame(1.0f);
+  a.setEnabled(false);
+  arm->transform().setLocalPosition({3, 3, 3});  // the ragdoll moved it
+  world.frame(1.0f);
+  expectPose(arm->transform(), {3, 3, 3}, 0);
+}
+
+// ---- bad files ----
+
+struct BadController {
+  const char* name;
+  json data;
+  const char* message;
+};
+
+void PrintTo(const BadController& c, std::ostream* os) { *os << c.name; }
+
+class BadControllers : public ::testing::TestWithParam<BadController> {};
+
+TEST_P(BadControllers, AreRefusedWithOneClearLine) {
+  StateMachineBehaviour::registerType<Probe>();
+  platform::log::ScopedCapture log;
+  EXPECT_FALSE(AnimatorController::parse(GetParam().data, "anim/boss.json", "assets"));
+  ASSERT_EQ(log->lines.size(), 1u);
+  EXPECT_NE(log->lines[0].text.find(GetParam().message), std::string::npos) << log->lines[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Animator, BadControllers,
+    ::testing::Values(
+        BadController{"UnknownBehaviourField",
+                      controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Probe"}, {"fields", {{"nope", 1}}}}})}}},
+                                 json::array()),
+                      "anim/boss.json: idle.Probe.nope: no such field"},
+        BadController{"WrongFieldType",
+                      controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Probe"}, {"fields", {{"hits", "two"}}}}})}}},
+                                 json::array()),
+                      "idle.Probe.hits: expected an integer"},
+        BadController{"UnregisteredBehaviour",
+                      controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Ghost"}}})}}}, json::array()),
+                      "idle.Ghost: no state behaviour of that type is registered"},
+        BadController{"TransitionToUnknownState", controller({state("idle")}, {{{"from", "idle"}, {"to", "run"}, {"exitTime", 1}}}),
+                      "transitions[0].to: no state \"run\""},
+        BadController{"TransitionThatWouldAlwaysFire", controller({state("idle"), state("run")}, {{{"from", "idle"}, {"to", "run"}}}),
+                      "transitions[0]: needs a condition or an exit time"},
+        BadController{"TriggerConditionOnABool",
+                      controller({state("idle"), state("run")},
+                                 {{{"from", "idle"}, {"to", "run"}, {"conditions", json::array({{{"trigger", "grounded"}}})}}}),
+                      "\"grounded\" is not a trigger"},
+        BadController{"ClipKeysOutOfOrder",
+                      controller({{{"name", "idle"},
+                                   {"clip",
+                                    {{"length", 1},
+                                     {"tracks", json::array({{{"path", "Arm"},
+                                                              {"position", json::array({{{"time", 0.5}, {"value", {0, 0, 0}}},
+                                                                                        {{"time", 0.2}, {"value", {0, 0, 0}}}})}}})}}}}},
+                                 json::array()),
+                      "idle.clip: tracks[0] (Arm).position[1].time: keys must be in increasing time"},
+        BadController{"MissingClipFile", controller({{{"name", "idle"}, {"clip", "anim/none.json"}}}, json::array()),
+                      "cannot open assets/anim/none.json"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
