@@ -89,14 +89,14 @@ AnimationClip clip(const json& c, const std::filesystem::path& assetRoot, const 
 void behaviour(AnimatorController::State& state, const json& b, const std::string& where) {
   if (!b.is_object()) fail(where, "expected an object with \"type\" and \"fields\"");
   onlyKeys(b, {"type", "fields"}, where);
-  AnimatorController::BehaviourSpec spec;
-  spec.type = text(required(b, "type", where), where + ".type");
-  spec.fields = b.contains("fields") ? b["fields"] : json::object();
-  auto instance = StateMachineBehaviour::create(spec.type);
-  if (!instance) fail(state.name + "." + spec.type, "no state behaviour of that type is registered");
-  const std::string error = readJsonFields(spec.fields, [&](FieldVisitor& v) { instance->fields(v); });
-  if (!error.empty()) fail(state.name + "." + spec.type + "." + error.substr(0, error.find(':')), error.substr(error.find(':') + 2));
-  state.behaviours.push_back(std::move(spec));
+  AnimatorController::BehaviourDef def;
+  def.type = text(required(b, "type", where), where + ".type");
+  def.fields = b.contains("fields") ? b["fields"] : json::object();
+  auto instance = StateMachineBehaviour::create(def.type);
+  if (!instance) fail(state.name + "." + def.type, "no state behaviour of that type is registered");
+  const std::string error = readJsonFields(def.fields, [&](FieldVisitor& v) { instance->fields(v); });
+  if (!error.empty()) throw DataError(state.name + "." + def.type + "." + error);  // "idle.Type.field: what"
+  state.behaviours.push_back(std::move(def));
 }
 
 AnimatorController::Transition transition(const AnimatorController& c, const json& t, const std::string& where) {
@@ -211,10 +211,10 @@ int AnimatorController::findState(std::string_view name) const {
 
 std::vector<std::unique_ptr<StateMachineBehaviour>> AnimatorController::makeBehaviours(const State& state) const {
   std::vector<std::unique_ptr<StateMachineBehaviour>> out;
-  for (auto& spec : state.behaviours) {
-    auto b = StateMachineBehaviour::create(spec.type);
+  for (auto& def : state.behaviours) {
+    auto b = StateMachineBehaviour::create(def.type);
     if (!b) continue;  // checked at load; a registry emptied since is not our business
-    readJsonFields(spec.fields, [&](FieldVisitor& v) { b->fields(v); });
+    readJsonFields(def.fields, [&](FieldVisitor& v) { b->fields(v); });
     out.push_back(std::move(b));
   }
   return out;
