@@ -44,3 +44,8 @@ if(SWARMCLIMB_BENCH)
     target_link_libraries(${bench_name} PRIVATE engine_assets engine_physics benchmark::benchmark)
   endforeach()
 endif()
+
+# Animation, UI, input benchmarks
+if(TARGET bench_animator)
+  target_link_libraries(bench_animator PRIVATE engine_anim)
+endif()

@@ -1,36 +1,20 @@
 #include "engine/anim/AnimationClip.hpp"
 
+#include "engine/anim/JsonChecks.hpp"
 #include "engine/core/Transform.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-  throw std::runtime_error(fmt::format("{}: {}", where, what));
-}
-
-void onlyKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
-  for (auto& [key, value] : object.items())
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
-      fail(where.empty() ? key : where + "." + key, "unknown key");
-}
-
-float finite(const json& v, const std::string& where) {
-  if (!v.is_number() || !std::isfinite(v.get<double>())) fail(where, "expected a number");
-  return v.get<float>();
-}
-
 glm::vec3 vec3(const json& v, const std::string& where) {
   if (!v.is_array() || v.size() != 3) fail(where, "expected an array of 3 numbers");
-  return {finite(v[0], where), finite(v[1], where), finite(v[2], where)};
+  return {finiteNumber(v[0], where), finiteNumber(v[1], where), finiteNumber(v[2], where)};
 }
 
 template <class T, class Convert>
@@ -42,7 +26,7 @@ std::vector<AnimationClip::Key<T>> keys(const json& list, float length, const st
     const json& k = list[i];
     if (!k.is_object() || !k.contains("time") || !k.contains("value")) fail(at, "a key needs \"time\" and \"value\"");
     onlyKeys(k, {"time", "value"}, at);
-    const float time = finite(k["time"], at + ".time");
+    const float time = finiteNumber(k["time"], at + ".time");
     if (time < 0 || time > length) fail(at + ".time", fmt::format("{} is outside the clip (0 to {})", time, length));
     if (!out.empty() && time <= out.back().time) fail(at + ".time", "keys must be in increasing time");
     out.push_back({time, convert(vec3(k["value"], at + ".value"))});
@@ -83,7 +67,7 @@ AnimationClip AnimationClip::fromJson(const json& data) {
   onlyKeys(data, {"length", "tracks"}, "");
   AnimationClip clip;
   if (!data.contains("length")) fail("length", "missing");
-  clip.length = finite(data["length"], "length");
+  clip.length = finiteNumber(data["length"], "length");
   if (clip.length <= 0) fail("length", "must be greater than 0");
   if (!data.contains("tracks") || !data["tracks"].is_array()) fail("tracks", "expected an array");
   for (std::size_t i = 0; i < data["tracks"].size(); ++i) {

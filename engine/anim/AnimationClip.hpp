@@ -39,7 +39,7 @@ public:
   static std::optional<glm::vec3> samplePosition(const Track& track, float time);
   static std::optional<glm::quat> sampleRotation(const Track& track, float time);
 
-  // Throws std::runtime_error("WHERE: what") naming the track and key that is wrong.
+  // Throws DataError("WHERE: what") naming the track and key that is wrong.
   static AnimationClip fromJson(const nlohmann::json& data);
 };
 

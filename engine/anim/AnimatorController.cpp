@@ -1,34 +1,19 @@
 #include "engine/anim/AnimatorController.hpp"
 
+#include "engine/anim/JsonChecks.hpp"
 #include "engine/anim/JsonFields.hpp"
 #include "platform/log/Log.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-
-struct LoadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-  throw LoadError(fmt::format("{}: {}", where, what));
-}
-
-void onlyKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
-  for (auto& [key, value] : object.items())
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
-      fail(where + "." + key, "unknown key");
-}
 
 const json& required(const json& object, const char* key, const std::string& where) {
   if (!object.contains(key)) fail(where + "." + key, "missing");
@@ -38,11 +23,6 @@ const json& required(const json& object, const char* key, const std::string& whe
 std::string text(const json& v, const std::string& where) {
   if (!v.is_string() || v.get<std::string>().empty()) fail(where, "expected a non-empty string");
   return v.get<std::string>();
-}
-
-float number(const json& v, const std::string& where) {
-  if (!v.is_number() || !std::isfinite(v.get<double>())) fail(where, "expected a number");
-  return v.get<float>();
 }
 
 bool flag(const json& v, const std::string& where) {
@@ -59,13 +39,13 @@ const json& array(const json& object, const char* key, const std::string& where)
 
 json readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(fmt::format("cannot open {}", file.string()));
+  if (!in) throw DataError(fmt::format("cannot open {}", file.string()));
   std::stringstream buffer;
   buffer << in.rdbuf();
   try {
     return json::parse(buffer.str());
   } catch (const json::parse_error& e) {
-    throw LoadError(fmt::format("{}: not valid JSON ({})", file.string(), e.what()));
+    throw DataError(fmt::format("{}: not valid JSON ({})", file.string(), e.what()));
   }
 }
 
@@ -84,7 +64,7 @@ AnimatorController::Parameter parameter(const json& p, const std::string& where)
     if (p.contains("default")) out.flag = flag(p["default"], at);
   } else if (type == "float") {
     out.type = AnimatorController::ParameterType::Float;
-    if (p.contains("default")) out.number = number(p["default"], at);
+    if (p.contains("default")) out.number = finiteNumber(p["default"], at);
   } else if (type == "int") {
     out.type = AnimatorController::ParameterType::Int;
     if (p.contains("default")) {
@@ -101,9 +81,7 @@ AnimationClip clip(const json& c, const std::filesystem::path& assetRoot, const 
   try {
     if (c.is_string()) return AnimationClip::fromJson(readFile(assetRoot / c.get<std::string>()));
     return AnimationClip::fromJson(c);
-  } catch (const LoadError& e) {
-    fail(where, e.what());
-  } catch (const std::runtime_error& e) {
+  } catch (const DataError& e) {
     fail(c.is_string() ? where + " (" + c.get<std::string>() + ")" : where, e.what());
   }
 }
@@ -111,14 +89,14 @@ AnimationClip clip(const json& c, const std::filesystem::path& assetRoot, const 
 void behaviour(AnimatorController::State& state, const json& b, const std::string& where) {
   if (!b.is_object()) fail(where, "expected an object with \"type\" and \"fields\"");
   onlyKeys(b, {"type", "fields"}, where);
-  AnimatorController::BehaviourSpec spec;
-  spec.type = text(required(b, "type", where), where + ".type");
-  spec.fields = b.contains("fields") ? b["fields"] : json::object();
-  auto instance = StateMachineBehaviour::create(spec.type);
-  if (!instance) fail(state.name + "." + spec.type, "no state behaviour of that type is registered");
-  const std::string error = readJsonFields(spec.fields, [&](FieldVisitor& v) { instance->fields(v); });
-  if (!error.empty()) fail(state.name + "." + spec.type + "." + error.substr(0, error.find(':')), error.substr(error.find(':') + 2));
-  state.behaviours.push_back(std::move(spec));
+  AnimatorController::BehaviourDef def;
+  def.type = text(required(b, "type", where), where + ".type");
+  def.fields = b.contains("fields") ? b["fields"] : json::object();
+  auto instance = StateMachineBehaviour::create(def.type);
+  if (!instance) fail(state.name + "." + def.type, "no state behaviour of that type is registered");
+  const std::string error = readJsonFields(def.fields, [&](FieldVisitor& v) { instance->fields(v); });
+  if (!error.empty()) throw DataError(state.name + "." + def.type + "." + error);  // "idle.Type.field: what"
+  state.behaviours.push_back(std::move(def));
 }
 
 AnimatorController::Transition transition(const AnimatorController& c, const json& t, const std::string& where) {
@@ -151,11 +129,11 @@ AnimatorController::Transition transition(const AnimatorController& c, const jso
     out.conditions.push_back(cond);
   }
   if (t.contains("exitTime")) {
-    out.exitTime = number(t["exitTime"], where + ".exitTime");
+    out.exitTime = finiteNumber(t["exitTime"], where + ".exitTime");
     if (*out.exitTime < 0) fail(where + ".exitTime", "must not be negative");
   }
   if (t.contains("duration")) {
-    out.duration = number(t["duration"], where + ".duration");
+    out.duration = finiteNumber(t["duration"], where + ".duration");
     if (out.duration < 0) fail(where + ".duration", "must not be negative");
   }
   if (out.conditions.empty() && !out.exitTime) fail(where, "needs a condition or an exit time, or it would fire every frame");
@@ -195,7 +173,7 @@ std::shared_ptr<AnimatorController> build(const json& data, const std::filesyste
     where = state.name;
     onlyKeys(s, {"name", "clip", "speed", "loop", "behaviours"}, where);
     if (s.contains("clip")) state.clip = clip(s["clip"], assetRoot, where + ".clip");
-    if (s.contains("speed")) state.speed = number(s["speed"], where + ".speed");
+    if (s.contains("speed")) state.speed = finiteNumber(s["speed"], where + ".speed");
     if (state.speed < 0) fail(where + ".speed", "must not be negative");
     if (s.contains("loop")) state.loop = flag(s["loop"], where + ".loop");
     const json& behaviours = array(s, "behaviours", where);
@@ -233,10 +211,10 @@ int AnimatorController::findState(std::string_view name) const {
 
 std::vector<std::unique_ptr<StateMachineBehaviour>> AnimatorController::makeBehaviours(const State& state) const {
   std::vector<std::unique_ptr<StateMachineBehaviour>> out;
-  for (auto& spec : state.behaviours) {
-    auto b = StateMachineBehaviour::create(spec.type);
+  for (auto& def : state.behaviours) {
+    auto b = StateMachineBehaviour::create(def.type);
     if (!b) continue;  // checked at load; a registry emptied since is not our business
-    readJsonFields(spec.fields, [&](FieldVisitor& v) { b->fields(v); });
+    readJsonFields(def.fields, [&](FieldVisitor& v) { b->fields(v); });
     out.push_back(std::move(b));
   }
   return out;
@@ -248,7 +226,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const json& 
     auto c = build(data, assetRoot);
     c->source = source;
     return c;
-  } catch (const LoadError& e) {
+  } catch (const DataError& e) {
     platform::log::error("{}: {}", source, e.what());
     return nullptr;
   }
@@ -258,7 +236,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(const std::fi
   json data;
   try {
     data = readFile(assetRoot / path);
-  } catch (const LoadError& e) {
+  } catch (const DataError& e) {
     platform::log::error("{}", e.what());
     return nullptr;
   }

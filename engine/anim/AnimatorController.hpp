@@ -40,7 +40,7 @@ public:
     float number = 0;   // float default
     int integer = 0;    // int default
   };
-  struct BehaviourSpec {
+  struct BehaviourDef {
     std::string type;
     nlohmann::json fields;  // checked at load against the type's field list
   };
@@ -50,7 +50,7 @@ public:
     std::vector<int> trackBindings;  // per clip track: index into bindings
     float speed = 1;
     bool loop = false;
-    std::vector<BehaviourSpec> behaviours;
+    std::vector<BehaviourDef> behaviours;
   };
   struct Condition {
     int parameter = 0;  // a trigger (set) or a bool (equal to value)

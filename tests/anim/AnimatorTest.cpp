@@ -1,11 +1,14 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
+#include "engine/core/Instantiate.hpp"
 #include "engine/core/World.hpp"
 #include "platform/log/CaptureSink.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 using namespace engine;
@@ -297,5 +300,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{"MissingClipFile", controller({{{"name", "idle"}, {"clip", "anim/none.json"}}}, json::array()),
                       "cannot open assets/anim/none.json"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+void writeFile(const std::filesystem::path& file, const json& data) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << data.dump(2);
+}
+
+TEST(AnimatorFiles, PrefabCopiesLoadTheControllerFileAndOwnTheirBehaviours) {
+  StateMachineBehaviour::registerType<Probe>();
+  const auto root = std::filesystem::path(testing::TempDir()) / "anim_assets";
+  writeFile(root / "anim/clips/wave.json",
+            {{"length", 1},
+             {"tracks", json::array({{{"path", "Arm"},
+                                      {"position", json::array({{{"time", 0}, {"value", {0, 0, 0}}},
+                                                                {{"time", 1}, {"value", {0, 1, 0}}}})}}})}});
+  writeFile(root / "anim/waver.json",
+            {{"states", json::array({{{"name", "wave"},
+                                      {"clip", "anim/clips/wave.json"},
+                                      {"loop", true},
+                                      {"behaviours", json::array({{{"type", "Probe"}, {"fields", {{"tag", "w"}}}}})}}})}});
+  World world;
+  AnimatorSystem::install(world, root);
+  GameObject& prefab = world.createAsset("Waver");
+  GameObject& arm = world.createAsset("Arm");
+  arm.transform().setParent(&prefab.transform());
+  prefab.addComponent<Animator>().controller = "anim/waver.json";
+
+  GameObject& a = instantiate(prefab);
+  GameObject& b = instantiate(prefab);
+  auto* animA = a.getComponent<Animator>();
+  auto* animB = b.getComponent<Animator>();
+  ASSERT_EQ(animA->getBehaviours<Probe>().size(), 1u);
+  EXPECT_EQ(animA->getBehaviours<Probe>()[0]->tag, "w");
+  EXPECT_NE(animA->getBehaviours<Probe>()[0], animB->getBehaviours<Probe>()[0]);
+
+  animB->setEnabled(false);
+  world.frame(0.25f);
+  world.frame(1.25f);  // looping: 1.25 plays like 0.25
+  EXPECT_NEAR(animA->currentState().normalizedTime, 1.25f, 1e-5);
+  EXPECT_NEAR(a.transform().children()[0]->localPosition().y, 0.25f, 1e-5);
+  EXPECT_EQ(b.transform().children()[0]->localPosition().y, 0.0f);
+  EXPECT_EQ(prefab.transform().children()[0]->localPosition().y, 0.0f);
+}
 
 }  // namespace
