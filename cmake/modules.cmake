@@ -13,7 +13,7 @@ swarm_module(engine_ui engine/ui engine_input)
 
 # Drawing
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-swarm_module(engine_render engine/render engine_core SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
+swarm_module(engine_render engine/render engine_ui SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
 
 # The program.
 file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")

@@ -1,7 +1,8 @@
 #pragma once
 // Everything one frame draws, gathered from the scene before any GL call.
 #include "engine/core/Color.hpp"
-#include "engine/render/Primitive.hpp"
+#include "engine/render/MeshData.hpp"
+#include "engine/ui/Label.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -21,8 +22,6 @@ struct TextureView {
   const std::uint8_t* rgba = nullptr;
   std::uint32_t version = 0;
 };
-
-enum class TextAlign { Left, Center, Right };
 
 struct MeshInstance {
   glm::mat4 model;
@@ -44,10 +43,9 @@ struct UiItem {
   Color color;
   TextureView texture;  // Rect: empty = plain colour
   glm::vec4 uv{0, 0, 1, 1};
-  float fill = 1;  // Rect: horizontal fill from the left, 0..1
   std::string text;  // Text
   float pixelSize = 24;
-  TextAlign align = TextAlign::Center;
+  TextAlign align = TextAlign::Center;  // within rect
 };
 
 struct CameraView {
@@ -59,12 +57,12 @@ struct CameraView {
 
 struct DrawList {
   CameraView camera;
-  std::array<std::vector<MeshInstance>, kPrimitiveCount> opaque;
-  std::array<std::vector<MeshInstance>, kPrimitiveCount> transparent;
+  std::array<std::vector<MeshInstance>, kMeshCount> opaque;
+  std::array<std::vector<MeshInstance>, kMeshCount> transparent;
   std::vector<WorldLabel> labels;
   std::vector<UiItem> ui;
 
-  void add(Primitive shape, const glm::mat4& model, const Color& color) {
+  void add(Mesh shape, const glm::mat4& model, const Color& color) {
     (color.a < 0.999f ? transparent : opaque)[static_cast<std::size_t>(shape)].push_back({model, color});
   }
   void clear() {

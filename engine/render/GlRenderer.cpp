@@ -81,8 +81,8 @@ unsigned makeTexture(int w, int h, GLenum format, const void* pixels) {
 
 GlRenderer::GlRenderer(const std::string& fontPath)
     : font_(fontPath), meshShader_(kMeshVertex, kMeshFragment), uiShader_(kUiVertex, kUiFragment) {
-  for (int i = 0; i < kPrimitiveCount; ++i) {
-    MeshData data = buildPrimitive(static_cast<Primitive>(i));
+  for (int i = 0; i < kMeshCount; ++i) {
+    MeshData data = buildMesh(static_cast<Mesh>(i));
     MeshBuffers& m = meshes_[i];
     std::vector<float> interleaved;
     for (std::size_t v = 0; v < data.positions.size(); ++v)
@@ -188,8 +188,8 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kPrimitiveCount>& lists) {
-  for (int i = 0; i < kPrimitiveCount; ++i) {
+void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists) {
+  for (int i = 0; i < kMeshCount; ++i) {
     const auto& list = lists[static_cast<std::size_t>(i)];
     if (list.empty()) continue;
     instanceData_.clear();
@@ -244,11 +244,8 @@ void GlRenderer::drawUi(const std::vector<UiItem>& items, int width, int height)
       continue;
     }
     flush(item.texture.key ? textureFor(item.texture) : white_, 0);
-    const float fill = std::clamp(item.fill, 0.0f, 1.0f);
-    if (fill <= 0) continue;
-    glm::vec4 uv = item.uv;
-    uv.z = uv.x + (uv.z - uv.x) * fill;
-    addQuad(item.rect.x, item.rect.y, item.rect.x + item.rect.z * fill, item.rect.y + item.rect.w, uv, item.color);
+    if (item.rect.z <= 0 || item.rect.w <= 0) continue;
+    addQuad(item.rect.x, item.rect.y, item.rect.x + item.rect.z, item.rect.y + item.rect.w, item.uv, item.color);
   }
   flush(0, -1);
   glBindVertexArray(0);
@@ -264,12 +261,12 @@ void GlRenderer::addText(const UiItem& item) {
   flush(fontTexture(sheet), 1);
   const float scale = item.pixelSize / static_cast<float>(sheet.size);
   const float lineHeight = item.pixelSize * 1.15f;
-  float y = item.rect.y + (item.rect.w - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+  const float block = lineHeight * static_cast<float>(lines.size());
+  const int column = static_cast<int>(item.align) % 3, row = static_cast<int>(item.align) / 3;  // left/centre/right, top/middle/bottom
+  float y = row == 0 ? item.rect.y : row == 2 ? item.rect.y + item.rect.w - block : item.rect.y + (item.rect.w - block) * 0.5f;
   for (const std::string& line : lines) {
     const float w = font_.measure(line, item.pixelSize);
-    float x = item.align == TextAlign::Left     ? item.rect.x
-              : item.align == TextAlign::Right ? item.rect.x + item.rect.z - w
-                                               : item.rect.x + (item.rect.z - w) * 0.5f;
+    float x = column == 0 ? item.rect.x : column == 2 ? item.rect.x + item.rect.z - w : item.rect.x + (item.rect.z - w) * 0.5f;
     const float baseline = y + (lineHeight - item.pixelSize) * 0.5f + sheet.ascent * scale;
     for (unsigned char c : line) {
       if (c < 32 || c > 126) continue;

@@ -35,7 +35,7 @@ private:
     std::uint32_t version = 0;
   };
 
-  void drawMeshes(const std::array<std::vector<MeshInstance>, kPrimitiveCount>& lists);
+  void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists);
   void drawUi(const std::vector<UiItem>& items, int width, int height);
   void addText(const UiItem& item);
   void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c);
@@ -46,7 +46,7 @@ private:
   FontAtlas font_;
   Shader meshShader_;
   Shader uiShader_;
-  MeshBuffers meshes_[kPrimitiveCount];
+  MeshBuffers meshes_[kMeshCount];
   unsigned uiVao_ = 0, uiVbo_ = 0, white_ = 0;
   std::vector<UiVertex> uiVertices_;
   std::vector<float> instanceData_;

@@ -1,4 +1,4 @@
-#include "engine/render/Primitive.hpp"
+#include "engine/render/MeshData.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -98,13 +98,13 @@ MeshData quad() {
 
 }  // namespace
 
-MeshData buildPrimitive(Primitive shape) {
+MeshData buildMesh(Mesh shape) {
   switch (shape) {
-    case Primitive::Box: return box();
-    case Primitive::Sphere: return roundBody(0);
-    case Primitive::Capsule: return roundBody(0.5f);
-    case Primitive::Cylinder: return cylinder();
-    case Primitive::Quad: return quad();
+    case Mesh::Box: return box();
+    case Mesh::Sphere: return roundBody(0);
+    case Mesh::Capsule: return roundBody(0.5f);
+    case Mesh::Cylinder: return cylinder();
+    case Mesh::Quad: return quad();
   }
   return box();
 }

@@ -1,0 +1,27 @@
+#pragma once
+// A perspective camera. The main camera is the first active, enabled one, in the order they woke.
+#include "engine/core/Component.hpp"
+
+#include <glm/mat4x4.hpp>
+
+namespace engine {
+
+class Camera final : public Component {
+  SWARM_COMPONENT(Camera)
+
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  Color background{0.55f, 0.75f, 0.95f, 1};
+
+  void fields(FieldVisitor& v) override;
+  void onEnable() override;
+  void onDisable() override;
+
+  static Camera* main();
+
+  glm::mat4 view() const;  // looks along the object's +Z with its +Y up
+  glm::mat4 projection(float aspect) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Vertex data of the meshes a Renderer can draw. Unit-sized: the box and quad span 1, the sphere has
+// diameter 1, capsule and cylinder are 1 wide and 2 tall (as colliders of the same name).
+#include "engine/ui/Renderer.hpp"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace engine {
+
+inline constexpr int kMeshCount = 5;
+
+struct MeshData {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  std::vector<unsigned> indices;
+};
+
+MeshData buildMesh(Mesh shape);
+
+}  // namespace engine
