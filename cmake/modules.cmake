@@ -12,8 +12,15 @@ swarm_module(engine_input engine/input engine_core nlohmann_json::nlohmann_json)
 swarm_module(engine_ui engine/ui engine_input)
 
 # Drawing
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 swarm_module(engine_render engine/render engine_ui SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
+
+# Platform services
+swarm_module(platform_sqlite platform/sqlite platform_log SQLite::SQLite3)
+swarm_module(platform_prefs platform/prefs platform_sqlite)
+swarm_module(platform_files platform/files platform_log glm::glm PkgConfig::STB)
+swarm_module(platform_outbox platform/outbox platform_sqlite nlohmann_json::nlohmann_json)
+swarm_module(platform_social platform/social platform_outbox platform_files)
+swarm_module(platform_attribution platform/attribution platform_outbox)
 
 # The program.
 file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
@@ -26,7 +33,9 @@ target_link_libraries(swarmclimb PRIVATE swarm_app)
 
 # Tests.
 swarm_module(swarm_test_support tests/support engine_assets GTest::gtest)
-swarm_tests(test_platform tests/platform platform_log)
+target_link_libraries(swarm_test_support PUBLIC platform_social platform_attribution)
+swarm_tests(test_platform tests/platform platform_log
+  platform_prefs platform_files platform_outbox platform_social platform_attribution)
 swarm_tests(test_engine tests/engine engine_assets)
 swarm_tests(test_physics tests/physics engine_physics)
 swarm_tests(test_anim tests/anim engine_anim)
