@@ -2,36 +2,71 @@
 
 #include "app/AssetFolder.hpp"
 #include "app/Dump.hpp"
+#include "app/Registration.hpp"
 #include "app/Trace.hpp"
+#include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/LoadError.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Window.hpp"
+#include "engine/render/WindowInput.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "platform/files/DataFolder.hpp"
+#include "platform/files/Png.hpp"
+#include "platform/files/WholeFile.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/outbox/Outbox.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
 namespace app {
 namespace {
 
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr float kFixedFrame = 1.0f / 60.0f;
 
 int fail(const std::string& line) {
   std::cerr << "swarmclimb: " << line << '\n';
   return 1;
 }
 
+int usageError(const std::string& line) {
+  std::cerr << "swarmclimb: " << line << '\n' << usage();
+  return 2;
+}
+
 // Options whose subsystems have not landed yet answer plainly instead of being ignored.
 std::optional<std::string> unavailable(const Options& o) {
   if (o.levels) return "--levels";
   if (o.autoplay) return "--autoplay";
-  if (o.inputFile) return "--input";
-  if (o.recordFile) return "--record";
-  if (o.screenshotFile) return "--screenshot";
   if (o.socialProfile) return "--social-profile";
-  if (o.printOutbox) return "--outbox";
-  if (!o.headless && !o.dumpScene) return "the window (run with --headless)";
   return std::nullopt;
+}
+
+// The engine services every run has: physics with the game's layers, the animator, UI and input.
+void installSystems(engine::World& world, const std::filesystem::path& assets) {
+  auto& physics = engine::PhysicsWorld::install(world);
+  const auto layerFile = assets / "physics.json";
+  if (std::filesystem::exists(layerFile)) {
+    engine::CollisionLayers layers;
+    if (layers.load(layerFile.string())) physics.setLayers(layers);
+  }
+  engine::AnimatorSystem::install(world, assets);
+  engine::UiSystem::install(world);
+}
+
+bool saveScreenshot(const engine::Window& window, const std::string& file, std::string& error) {
+  platform::files::Image image{window.width(), window.height(), window.readPixels()};
+  auto png = platform::files::encodePng(image, error);
+  return !png.empty() && platform::files::writeFileAtomic(file, png, error);
 }
 
 }  // namespace
@@ -39,6 +74,7 @@ std::optional<std::string> unavailable(const Options& o) {
 int run(const Options& options) {
   const std::filesystem::path assets = assetFolder();
   if (options.dumpScene) {
+    registerComponents();
     auto scene = sceneInAssetFolder(assets, *options.dumpScene);
     if (!scene) return fail("\"" + *options.dumpScene + "\" is not a file inside the asset folder " + assets.string());
     return dumpScene(assets, *scene, std::cout) ? 0 : 1;
@@ -47,12 +83,28 @@ int run(const Options& options) {
     std::cerr << "swarmclimb: " << *missing << " is not available yet\n";
     return 2;
   }
-  if (options.dataDir) {
-    std::error_code ec;
-    std::filesystem::create_directories(*options.dataDir, ec);
-    if (ec) return fail("cannot create the data folder " + *options.dataDir + ": " + ec.message());
+  if (options.screenshotFile && options.headless) return usageError("--screenshot needs the window; drop --headless");
+  if (options.inputFile && options.autoplay) return usageError("--input and --autoplay both drive the game; choose one");
+
+  const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
+  if (!data) return fail("no data folder: give --data DIR, or set HOME");
+  std::string error;
+  if (!platform::files::createFolder(*data, error)) return fail("cannot create the data folder " + data->string() + ": " + error);
+  if (options.printOutbox) {
+    platform::outbox::printOutbox(*data / platform::outbox::Outbox::fileName, std::cout);
+    return 0;
   }
 
+  registerComponents();
+  // Made before the world so that it outlives the renderer the world owns.
+  std::unique_ptr<engine::Window> window;
+  if (!options.headless) {
+    try {
+      window = std::make_unique<engine::Window>("swarmclimb", 540, 960);
+    } catch (const std::exception& e) {
+      return fail(std::string(e.what()) + " (use --headless to run without a window)");
+    }
+  }
   engine::World world(options.seed);
   std::unique_ptr<Trace> trace;
   if (options.traceFile) {
@@ -60,13 +112,53 @@ int run(const Options& options) {
     if (!trace->ok()) return fail("cannot write the trace file " + *options.traceFile);
   }
   try {
-    engine::installScenes(world, assets);
+    installSystems(world, assets);
+    auto& physics = *world.system<engine::PhysicsWorld>();
+    engine::installScenes(world, assets, [&physics](const std::string& name) -> std::optional<int> {
+      const int index = physics.layers().find(name);
+      return index >= 0 ? std::optional<int>(index) : std::nullopt;
+    });
   } catch (const engine::LoadError& e) {
     return fail(e.what());
   }
+
+  engine::WindowInput* windowInput = nullptr;
+  auto& input = engine::Input::install(world);
+  if (window) {
+    engine::RenderSystem::install(world, *window, assets);
+    auto source = std::make_unique<engine::WindowInput>(*window);
+    windowInput = source.get();
+    input.setSource(std::move(source));
+  }
+  if (options.inputFile) {
+    auto replay = engine::ScriptedInput::load(*options.inputFile, error);
+    if (!replay) return fail(error);
+    input.setSource(std::move(replay));
+  }
+  if (options.recordFile && !input.record(*options.recordFile, error)) return fail(error);
+
   if (!world.sceneManager().loadNow(0)) return fail("the boot scene could not be loaded");
 
-  for (long frame = 0; !options.frames || frame < *options.frames; ++frame) world.frame(kHeadlessFrame);
+  // Headless and replayed runs step by a fixed 1/60 s so that they repeat exactly; a played
+  // window follows the clock (a long stall counts as a tenth of a second).
+  const bool fixedStep = !window || options.inputFile;
+  auto last = std::chrono::steady_clock::now();
+  for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    float dt = kFixedFrame;
+    if (!fixedStep) {
+      const auto now = std::chrono::steady_clock::now();
+      dt = frame == 0 ? kFixedFrame : std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+      last = now;
+    }
+    if (window && !windowInput) SDL_PumpEvents();  // a replayed window still answers its desktop
+    world.frame(dt);
+    if (!window) continue;
+    const bool lastFrame = options.frames && frame + 1 == *options.frames;
+    if (lastFrame && options.screenshotFile && !saveScreenshot(*window, *options.screenshotFile, error))
+      return fail("cannot save the screenshot " + *options.screenshotFile + ": " + error);
+    window->swap();
+    if (windowInput && windowInput->quitRequested()) break;
+  }
   return 0;
 }
 

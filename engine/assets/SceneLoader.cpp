@@ -271,10 +271,12 @@ std::vector<std::string> loadBuildList(const std::filesystem::path& assetRoot) {
   return scenes;
 }
 
-void installScenes(World& world, const std::filesystem::path& assetRoot) {
+void installScenes(World& world, const std::filesystem::path& assetRoot,
+                   std::function<std::optional<int>(const std::string&)> layerByName) {
   auto& manager = world.sceneManager();
   manager.setBuildList(loadBuildList(assetRoot));
   auto loader = std::make_shared<SceneLoader>(world, assetRoot);
+  loader->layerByName = std::move(layerByName);
   manager.setBuilder([loader](World&, const std::string& path) { return loader->loadScene(path); });
 }
 

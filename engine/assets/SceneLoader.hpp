@@ -64,6 +64,7 @@ private:
 std::vector<std::string> loadBuildList(const std::filesystem::path& assetRoot);
 
 // Gives the world's scene manager the build list and a builder reading from assetRoot.
-void installScenes(World& world, const std::filesystem::path& assetRoot);
+void installScenes(World& world, const std::filesystem::path& assetRoot,
+                   std::function<std::optional<int>(const std::string&)> layerByName = {});
 
 }  // namespace engine
