@@ -55,7 +55,9 @@ if(SWARMCLIMB_BENCH)
   endforeach()
 endif()
 
-# Animation, UI, input benchmarks
 if(TARGET bench_animator)
   target_link_libraries(bench_animator PRIVATE engine_anim)
+endif()
+if(TARGET bench_prefs)
+  target_link_libraries(bench_prefs PRIVATE platform_prefs platform_outbox)
 endif()

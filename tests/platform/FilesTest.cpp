@@ -33,7 +33,7 @@ TEST(DataFolder, ResolvesOptionThenXdgThenHome) {
 TEST(DataFolder, CreatesNestedFoldersAndSaysWhyItCannot) {
   test::TempDir dir;
   std::string error;
-  auto nested = dir.path() / "userFacebookInfoFolder" / "deeper";
+  auto nested = dir.path() / "profile" / "deeper";
   EXPECT_FALSE(folderExists(nested));
   EXPECT_TRUE(createFolder(nested, error)) << error;
   EXPECT_TRUE(folderExists(nested));
