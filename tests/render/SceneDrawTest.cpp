@@ -1,0 +1,92 @@
+// What the renderer is asked to draw, gathered from small scenes (no GL needed).
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SceneDraw.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/WorldText.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+std::size_t instances(const DrawList& d) {
+  std::size_t n = 0;
+  for (auto& l : d.opaque) n += l.size();
+  for (auto& l : d.transparent) n += l.size();
+  return n;
+}
+
+TEST(SceneDrawTest, ACrowdBecomesOneListPerMesh) {
+  World world;
+  const Mesh parts[7] = {Mesh::Capsule, Mesh::Sphere, Mesh::Capsule, Mesh::Capsule, Mesh::Capsule, Mesh::Capsule, Mesh::Box};
+  for (int i = 0; i < 2000; ++i) {
+    GameObject& climber = world.createObject("Climber");
+    for (Mesh m : parts) {
+      auto& r = world.createObject("Part", &climber.transform()).addComponent<Renderer>();
+      r.mesh = m;
+    }
+  }
+  GameObject& hidden = world.createObject("Hidden");
+  hidden.addComponent<Renderer>();
+  hidden.setActive(false);
+  auto& faded = world.createObject("Faded").addComponent<Renderer>();
+  faded.material.color.a = 0.5f;
+
+  SceneDraw draw("assets");
+  DrawList list;
+  draw.gather(world, list, 540, 960);
+  EXPECT_EQ(instances(list), 2000u * 7 + 1) << "inactive objects are not drawn";
+  std::size_t nonEmpty = 0;
+  for (auto& l : list.opaque) nonEmpty += !l.empty();
+  EXPECT_EQ(nonEmpty, 3u) << "capsules, spheres and boxes: three instanced draws";
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Capsule)].size(), 2000u * 5);
+  EXPECT_EQ(list.transparent[static_cast<int>(Mesh::Box)].size(), 1u) << "see-through meshes go to the blended pass";
+}
+
+TEST(SceneDrawTest, CanvasesDrawInOrderWithFill) {
+  World world;
+  GameObject& cam = world.createObject("Main Camera");
+  cam.addComponent<Camera>();
+  auto& label = world.createObject("Count").addComponent<WorldText>();
+  label.text = "12";
+
+  auto makeCanvas = [&](int order) -> GameObject& {
+    GameObject& c = world.createObject("Canvas");
+    c.addComponent<Canvas>().sortOrder = order;
+    return c;
+  };
+  GameObject& top = makeCanvas(5);
+  GameObject& bottom = makeCanvas(0);
+  GameObject& bar = world.createObject("Bar", &bottom.transform());
+  auto& rt = bar.addComponent<RectTransform>();
+  rt.size = {200, 20};
+  auto& image = bar.addComponent<Image>();
+  image.fillMethod = FillMethod::Horizontal;
+  image.setFillAmount(0.25f);
+  GameObject& caption = world.createObject("Caption", &top.transform());
+  caption.addComponent<RectTransform>();
+  caption.addComponent<Text>().text = "NEXT";
+  auto& pressedImage = caption.addComponent<Image>();
+  pressedImage.color = {1, 1, 1, 1};
+
+  SceneDraw draw("assets");
+  DrawList list;
+  draw.gather(world, list, 540, 960);
+  ASSERT_EQ(list.labels.size(), 1u);
+  EXPECT_EQ(list.labels[0].text, "12");
+  ASSERT_EQ(list.ui.size(), 3u);
+  EXPECT_EQ(list.ui[0].kind, UiItem::Kind::Rect) << "the lower canvas first";
+  EXPECT_NEAR(list.ui[0].rect.z, 50, 1e-3) << "a quarter of the bar";
+  EXPECT_NEAR(list.ui[0].uv.z, 0.25f, 1e-5);
+  EXPECT_NEAR(list.ui[0].rect.y, 480 - 10, 1e-3) << "top-left origin for the renderer";
+  EXPECT_EQ(list.ui[1].kind, UiItem::Kind::Text);
+  EXPECT_EQ(list.ui[1].text, "NEXT");
+}
+
+}  // namespace
