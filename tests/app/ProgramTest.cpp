@@ -16,8 +16,10 @@ struct Result {
   std::string out;  // stdout and stderr together
 };
 
+// Runs the program with its default data folder inside a temporary folder, never the user's.
 Result runProgram(const std::string& args) {
-  const std::string command = std::string(SWARMCLIMB_BINARY) + " " + args + " 2>&1";
+  static test::TempDir home;
+  const std::string command = "XDG_DATA_HOME=" + home.path().string() + " " + std::string(SWARMCLIMB_BINARY) + " " + args + " 2>&1";
   Result r{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
