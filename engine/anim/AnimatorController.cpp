@@ -44,7 +44,7 @@ json readFile(const std::filesystem::path& file) {
   buffer << in.rdbuf();
   try {
     return json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     throw DataError(fmt::format("{}: not valid JSON ({})", file.string(), e.what()));
   }
 }

@@ -65,7 +65,7 @@ const json& SceneLoader::file(const std::string& path) {
   text << in.rdbuf();
   try {
     return files_[path] = json::parse(text.str());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     // The library's text names the line and column; drop its "[json.exception...]" prefix.
     std::string what = e.what();
     if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
@@ -261,7 +261,7 @@ std::vector<std::string> loadBuildList(const std::filesystem::path& assetRoot) {
   json f;
   try {
     f = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     throw LoadError(std::string("build.json: ") + e.what());
   }
   if (!f.is_object() || !f.contains("scenes") || !f["scenes"].is_array() || f["scenes"].empty())

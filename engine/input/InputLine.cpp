@@ -32,7 +32,7 @@ std::string readInputLine(std::string_view text, const InputFrame& previous, int
   json line;
   try {
     line = json::parse(text);
-  } catch (const json::parse_error&) {
+  } catch (const json::exception&) {
     return "not a JSON object";
   }
   if (!line.is_object()) return "not a JSON object";

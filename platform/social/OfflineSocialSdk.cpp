@@ -15,7 +15,7 @@ constexpr std::string_view picturePath = "me/picture?type=square&height=128&widt
 
 nlohmann::json toJson(const Params& params) {
   nlohmann::json object = nlohmann::json::object();
-  for (auto& [key, value] : params) std::visit([&](const auto& v) { object[key] = v; }, value);
+  for (auto& param : params) std::visit([&](const auto& v) { object[param.first] = v; }, param.second);
   return object;
 }
 

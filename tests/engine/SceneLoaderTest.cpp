@@ -77,6 +77,7 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
     const char* line;
   } cases[] = {
       {R"({"objects": [{"name": "A",, }]})", "scenes/bad.json: parse error at line 1, column 27"},
+      {R"({"objects": [{"name": "A", "position": [1E400, 0, 0]}]})", "scenes/bad.json: number overflow parsing '1E400'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", R"(scenes/bad.json: A.Nope: unknown component type "Nope")"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "colour": 1}]}]})", "scenes/bad.json: A.Everything.colour: unknown field"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "scenes/bad.json: A.colour: unknown field"},

@@ -108,6 +108,7 @@ TEST(Input, BadScriptsNameTheFileLineAndFault) {
       {"{\"frame\":0,\"x\":\"left\"}\n", "in.jsonl:1: \"x\" must be a number of pixels"},
       {"{\"frame\":0,\"pressed\":true}\n", "in.jsonl:1: unknown key \"pressed\""},
       {"{\"frame\":0}\nnot json\n", "in.jsonl:2: not a JSON object"},
+      {"{\"frame\":0,\"x\":2222E22222}\n", "in.jsonl:1: not a JSON object"},  // a number JSON cannot hold
   };
   for (const auto& c : cases) {
     std::string error;
