@@ -4,6 +4,15 @@ swarm_module(engine_core engine/core platform_log glm::glm)
 target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 # Physics
 swarm_module(engine_physics engine/physics engine_core bullet nlohmann_json::nlohmann_json)
+
+# Platform services
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+swarm_module(platform_sqlite platform/sqlite platform_log SQLite::SQLite3)
+swarm_module(platform_prefs platform/prefs platform_sqlite)
+swarm_module(platform_files platform/files platform_log glm::glm PkgConfig::STB)
+swarm_module(platform_outbox platform/outbox platform_sqlite nlohmann_json::nlohmann_json)
+swarm_module(platform_social platform/social platform_outbox platform_files)
+swarm_module(platform_attribution platform/attribution platform_outbox)
 swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
 
 # Animation, UI, input
@@ -26,7 +35,9 @@ target_link_libraries(swarmclimb PRIVATE swarm_app)
 
 # Tests.
 swarm_module(swarm_test_support tests/support engine_assets GTest::gtest)
-swarm_tests(test_platform tests/platform platform_log)
+target_link_libraries(swarm_test_support PUBLIC platform_social platform_attribution)
+swarm_tests(test_platform tests/platform platform_log
+  platform_prefs platform_files platform_outbox platform_social platform_attribution)
 swarm_tests(test_engine tests/engine engine_assets)
 swarm_tests(test_physics tests/physics engine_physics)
 swarm_tests(test_anim tests/anim engine_anim)

@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file read and write. A write never leaves a half-written file behind: the bytes go to
+// a temporary file beside the target, are flushed to the disk and renamed into place.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::files {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Nullopt with the reason in `error` when the file cannot be read.
+std::optional<Bytes> readFile(const std::filesystem::path& file, std::string& error);
+// Replaces the file (or creates it; its folder must exist). False with the reason on failure,
+// and then the earlier file, if any, is untouched.
+bool writeFileAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& error);
+
+}  // namespace platform::files

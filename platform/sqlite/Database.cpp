@@ -1,0 +1,149 @@
+#include "platform/sqlite/Database.hpp"
+
+#include "platform/log/Log.hpp"
+
+#include <ctime>
+#include <utility>
+
+namespace platform::sqlite {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Failure {
+  std::string reason;
+  bool damaged = false;  // the file itself is bad, as opposed to locked, read-only or missing folder
+};
+
+bool isDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+}
+
+bool execAll(sqlite3* db, std::string_view sql, Failure& failure) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return true;
+  failure = {message ? message : sqlite3_errstr(rc), isDamage(rc)};
+  sqlite3_free(message);
+  return false;
+}
+
+bool check(sqlite3* db, std::string_view probe, Failure& failure) {
+  Statement integrity(db, "PRAGMA quick_check");
+  if (integrity.step() && integrity.columnText(0) != "ok") {
+    failure = {"integrity check: " + integrity.columnText(0), true};
+    return false;
+  }
+  if (!integrity.ok()) {
+    failure = {integrity.error(), isDamage(integrity.errorCode())};
+    return false;
+  }
+  Statement test(db, probe);
+  if (!test.run()) {
+    failure = {test.error(), isDamage(test.errorCode())};
+    return false;
+  }
+  return true;
+}
+
+// Opens and checks one file; on failure closes it and says why.
+sqlite3* tryOpen(const std::string& file, std::string_view schema, std::string_view probe, Failure& failure) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    failure = {db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), false};
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 2000);  // someone may be reading it with sqlite3 meanwhile
+  if (execAll(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", failure) && execAll(db, schema, failure) &&
+      check(db, probe, failure))
+    return db;
+  sqlite3_close(db);
+  return nullptr;
+}
+
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+  return text;
+}
+
+// Moves the file and its journal companions out of the way; returns the new main path.
+fs::path moveAside(const fs::path& file, std::string& error) {
+  std::string base = file.string() + ".corrupt-" + utcStamp();
+  fs::path target = base;
+  for (int n = 2; fs::exists(target); ++n) target = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  // A stale WAL must not be replayed into the fresh database; keep it beside the damaged file.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path companion = file.string() + suffix;
+    if (fs::exists(companion)) fs::rename(companion, target.string() + suffix, ec);
+  }
+  return target;
+}
+
+}  // namespace
+
+Database::Database(sqlite3* db, fs::path file, bool persistent)
+    : db_(db), file_(std::move(file)), persistent_(persistent) {}
+
+Database Database::open(const fs::path& file, std::string_view schema, std::string_view probe) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+  Failure failure;
+  if (sqlite3* db = tryOpen(file.string(), schema, probe, failure)) return Database(db, file, true);
+
+  fs::path moved;
+  if (failure.damaged && fs::exists(file)) {
+    std::string moveError;
+    moved = moveAside(file, moveError);
+    if (!moved.empty()) {
+      log::error("{}: unreadable ({}); moved aside to {} and started afresh", file.string(), failure.reason,
+                 moved.string());
+      if (sqlite3* db = tryOpen(file.string(), schema, probe, failure)) {
+        Database fresh(db, file, true);
+        fresh.movedAside_ = moved;
+        return fresh;
+      }
+    } else {
+      failure.reason += "; cannot move it aside: " + moveError;
+    }
+  }
+  log::error("{}: cannot be opened ({}); nothing will be kept after this run", file.string(), failure.reason);
+  Failure ignored;
+  Database temporary(tryOpen(":memory:", schema, probe, ignored), file, false);
+  temporary.movedAside_ = moved;
+  return temporary;
+}
+
+Database::~Database() { sqlite3_close(db_); }
+
+Database::Database(Database&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)),
+      file_(std::move(other.file_)),
+      movedAside_(std::move(other.movedAside_)),
+      persistent_(other.persistent_) {}
+
+Database& Database::operator=(Database&& other) noexcept {
+  if (this != &other) {
+    sqlite3_close(db_);
+    db_ = std::exchange(other.db_, nullptr);
+    file_ = std::move(other.file_);
+    movedAside_ = std::move(other.movedAside_);
+    persistent_ = other.persistent_;
+  }
+  return *this;
+}
+
+}  // namespace platform::sqlite
