@@ -1,0 +1,137 @@
+// The level screens: panels, buttons handing over to the loader, the progress bar.
+#include "engine/input/BotInput.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "tests/flow/FlowFixture.hpp"
+#include "tests/flow/LevelScreens.hpp"
+
+using nlohmann::json;
+using test::levelEvent;
+
+namespace {
+
+struct Screens : test::FlowFixture {
+  engine::BotInput* bot = nullptr;
+
+  Screens() {
+    auto source = std::make_unique<engine::BotInput>();
+    bot = source.get();
+    engine::Input::install(world, std::move(source));
+    engine::UiSystem::install(world);
+    levelContent = [](engine::World& w, engine::GameObject& root, int) { test::buildScreens(w, root); };
+  }
+
+  // The screens of the level scene that is up.
+  UICtrl& ui() { return *world.find(("level" + std::to_string(activeScene())).c_str())->getComponent<UICtrl>(); }
+
+  void tapMiddle() {
+    bot->tap(test::kScreenMiddle);
+    world.frame(0.1f);
+  }
+};
+
+TEST_F(Screens, StartButtonHidesTheStartPanelAfterCallingStartgame) {
+  boot();
+  firstLevel();
+  world.frame(0.1f);
+  UICtrl& screens = ui();
+  EXPECT_TRUE(screens.startpanel->activeSelf());
+  EXPECT_FALSE(screens.passpanel->activeSelf());
+  EXPECT_FALSE(screens.failpanel->activeSelf());
+
+  bool panelUpDuringCall = false;
+  screens.startgame = [&] { panelUpDuringCall = screens.startpanel->activeSelf(); };
+  tapMiddle();
+  EXPECT_TRUE(panelUpDuringCall);
+  EXPECT_FALSE(screens.startpanel->activeSelf());
+  EXPECT_FALSE(screens.passpanel->activeSelf());
+
+  tapMiddle();  // nothing is up any more: no button takes the tap
+  EXPECT_EQ(services.appEvents().size(), 1u);
+}
+
+TEST_F(Screens, StartButtonWithoutStartgameOnlyHidesThePanel) {
+  boot();
+  firstLevel();
+  world.frame(0.1f);
+  tapMiddle();
+  EXPECT_FALSE(ui().startpanel->activeSelf());
+  EXPECT_EQ(loads, (std::vector<int>{0, 1}));
+}
+
+TEST_F(Screens, PassButtonGoesOnToTheNextLevel) {
+  boot();
+  firstLevel();
+  world.frame(0.1f);
+  tapMiddle();
+  ui().win();
+  EXPECT_TRUE(ui().passpanel->activeSelf());
+  tapMiddle();
+  world.frame(0.1f);
+  EXPECT_EQ(loads, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(services.prefs().getInt("LEVEL_INDEX"), 1);
+  EXPECT_EQ(services.appEvents(), (std::vector<json>{levelEvent("Level Start", 1), levelEvent("Achieved Level", 1),
+                                                     levelEvent("Level Start", 2)}));
+  EXPECT_TRUE(ui().startpanel->activeSelf());  // a fresh scene, fresh screens
+}
+
+TEST_F(Screens, FailPanelReportsOnceAndRetryReplaysTheLevel) {
+  services.prefs().setInt("LEVEL_INDEX", 2);
+  boot();
+  firstLevel();
+  world.frame(0.1f);
+  tapMiddle();
+  ui().lose();
+  EXPECT_TRUE(ui().failpanel->activeSelf());
+  run(2.0f);
+  EXPECT_EQ(services.appEvents(), (std::vector<json>{levelEvent("Level Start", 3), levelEvent("Failed Level", 3)}));
+
+  tapMiddle();
+  world.frame(0.1f);
+  EXPECT_EQ(loads, (std::vector<int>{0, 3, 3}));
+  EXPECT_EQ(services.appEvents(), (std::vector<json>{levelEvent("Level Start", 3), levelEvent("Failed Level", 3),
+                                                     levelEvent("Restarted Level", 3), levelEvent("Level Start", 3)}));
+}
+
+TEST_F(Screens, ProgressBarFillsAndHidesWithItsContainer) {
+  boot();
+  firstLevel();
+  world.frame(0.1f);
+  UICtrl& screens = ui();
+  const std::pair<float, float> fills[] = {{0.25f, 0.25f}, {0, 0}, {1, 1}, {1.5f, 1}, {-2, 0}};
+  for (auto [given, shown] : fills) {
+    screens.setprogress(given);
+    EXPECT_EQ(screens.progressbar->fillAmount(), shown) << given;
+  }
+  screens.deactivateprogressbar();
+  auto& container = screens.progressbar->transform().parent()->gameObject();
+  EXPECT_FALSE(container.activeSelf());
+  EXPECT_TRUE(screens.progressbar->gameObject().activeSelf());
+  EXPECT_FALSE(screens.progressbar->gameObject().activeInHierarchy());
+}
+
+TEST_F(Screens, MissingReferencesAndAMissingLoaderAreReportedNotFatal) {
+  auto& screens = world.createObject("Bare").addComponent<UICtrl>();
+  world.frame(0.1f);
+  for (const char* field : {"startbutton", "levelpassbutton", "levelfailbutton"})
+    EXPECT_TRUE(log->contains(std::string("Bare: UICtrl.") + field + " is not set")) << field;
+  screens.win();
+  screens.setprogress(0.5f);
+  screens.deactivateprogressbar();
+  screens.lose();  // no loader runs: said, not crashed
+  EXPECT_TRUE(log->contains("no level loader is running"));
+  EXPECT_TRUE(services.appEvents().empty());
+}
+
+TEST_F(Screens, RosterFacingOperationsCanBeCalledByName) {
+  boot();
+  firstLevel();
+  world.frame(0.1f);
+  ui().invoke("deactivateprogressbar", 0);
+  ui().invoke("win", 0);
+  world.frame(0.1f);
+  EXPECT_TRUE(ui().passpanel->activeSelf());
+  EXPECT_FALSE(ui().progressbar->gameObject().activeInHierarchy());
+}
+
+}  // namespace
