@@ -2,11 +2,21 @@
 
 #include "app/AssetFolder.hpp"
 #include "app/Dump.hpp"
+#include "app/PlatformSetup.hpp"
 #include "app/Trace.hpp"
+#include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/LoadError.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "engine/ui/UiComponents.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "flow/FlowComponents.hpp"
+#include "flow/UICtrl.hpp"
+#include "platform/files/DataFolder.hpp"
 #include "platform/log/Log.hpp"
+#include "services/ServiceComponents.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -25,18 +35,45 @@ int fail(const std::string& line) {
 std::optional<std::string> unavailable(const Options& o) {
   if (o.levels) return "--levels";
   if (o.autoplay) return "--autoplay";
-  if (o.inputFile) return "--input";
   if (o.recordFile) return "--record";
   if (o.screenshotFile) return "--screenshot";
-  if (o.socialProfile) return "--social-profile";
   if (o.printOutbox) return "--outbox";
   if (!o.headless && !o.dumpScene) return "the window (run with --headless)";
   return std::nullopt;
 }
 
+// App events as trace lines: {"name", optional "value", "params"}.
+void traceAppEvents(platform::outbox::Outbox& outbox, Trace& trace) {
+  outbox.addListener([&trace](const platform::outbox::OutboxRecord& record) {
+    if (record.type != "app_event") return;
+    nlohmann::ordered_json fields = {{"name", record.payload["name"]}};
+    if (record.payload.contains("value")) fields["value"] = record.payload["value"];
+    fields["params"] = record.payload.value("params", nlohmann::json::object());
+    trace.write("app_event", std::move(fields));
+  });
+}
+
+// Pass and fail screens as trace lines, for as long as the guard lives.
+struct TraceOutcomes {
+  explicit TraceOutcomes(Trace* trace) {
+    if (!trace) return;
+    UICtrl::outcomeShown = [trace](std::string_view result, int levelIndex) {
+      trace->write("outcome", {{"result", result}, {"level_index", levelIndex}});
+    };
+  }
+  ~TraceOutcomes() { UICtrl::outcomeShown = nullptr; }
+};
+
+void registerComponents() {
+  engine::registerUiComponents(engine::ComponentRegistry::global());
+  registerServiceComponents();
+  registerFlowComponents();
+}
+
 }  // namespace
 
 int run(const Options& options) {
+  registerComponents();
   const std::filesystem::path assets = assetFolder();
   if (options.dumpScene) {
     auto scene = sceneInAssetFolder(assets, *options.dumpScene);
@@ -47,18 +84,29 @@ int run(const Options& options) {
     std::cerr << "swarmclimb: " << *missing << " is not available yet\n";
     return 2;
   }
-  if (options.dataDir) {
-    std::error_code ec;
-    std::filesystem::create_directories(*options.dataDir, ec);
-    if (ec) return fail("cannot create the data folder " + *options.dataDir + ": " + ec.message());
-  }
-
   engine::World world(options.seed);
   std::unique_ptr<Trace> trace;
   if (options.traceFile) {
     trace = std::make_unique<Trace>(*options.traceFile, world);
     if (!trace->ok()) return fail("cannot write the trace file " + *options.traceFile);
   }
+  const auto dataFolder = platform::files::resolveDataFolder(options.dataDir.value_or(""));
+  if (!dataFolder) return fail("no data folder: give --data DIR (neither XDG_DATA_HOME nor HOME is set)");
+  if (std::string error; !platform::files::createFolder(*dataFolder, error))
+    return fail("cannot create the data folder " + dataFolder->string() + ": " + error);
+
+  PlatformSetup platform(*dataFolder, world, options.socialProfile);
+  if (trace) traceAppEvents(platform.outbox(), *trace);
+  TraceOutcomes outcomes(trace.get());
+
+  std::unique_ptr<engine::InputSource> input;
+  if (options.inputFile) {
+    std::string error;
+    input = engine::ScriptedInput::load(*options.inputFile, error);
+    if (!input) return fail(error);
+  }
+  engine::Input::install(world, std::move(input));
+  engine::UiSystem::install(world);
   try {
     engine::installScenes(world, assets);
   } catch (const engine::LoadError& e) {

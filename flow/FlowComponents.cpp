@@ -1,6 +1,7 @@
 #include "flow/FlowComponents.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
+#include "flow/LevelDebugKeys.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "flow/TutCtrl.hpp"
 #include "flow/UICtrl.hpp"
@@ -10,4 +11,5 @@ void registerFlowComponents() {
   registry.add<SceneLoadController>();
   registry.add<UICtrl>();
   registry.add<TutCtrl>();
+  registry.add<LevelDebugKeys>();
 }

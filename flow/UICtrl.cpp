@@ -26,6 +26,12 @@ void setActive(engine::Ref<engine::GameObject>& panel, bool on) {
   if (panel) panel->setActive(on);
 }
 
+void tellOutcome(std::string_view result) {
+  if (!UICtrl::outcomeShown) return;
+  SceneLoadController* live = SceneLoadController::instance.get();
+  UICtrl::outcomeShown(result, live ? live->levelIndex() : 0);
+}
+
 }  // namespace
 
 void UICtrl::fields(engine::FieldVisitor& v) {
@@ -59,10 +65,14 @@ void UICtrl::onStartPressed() {
   setActive(startpanel, false);
 }
 
-void UICtrl::win() { setActive(passpanel, true); }
+void UICtrl::win() {
+  setActive(passpanel, true);
+  tellOutcome("pass");
+}
 
 void UICtrl::lose() {
   setActive(failpanel, true);
+  tellOutcome("fail");
   if (auto* l = loader()) l->LevelFailed();
 }
 

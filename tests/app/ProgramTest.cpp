@@ -1,39 +1,13 @@
 // The real program, run headless: exit status, trace lines and the scene dump.
+#include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;  // stdout and stderr together
-};
-
-Result runProgram(const std::string& args) {
-  const std::string command = std::string(SWARMCLIMB_BINARY) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
-  std::vector<nlohmann::json> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
+using test::readLines;
+using test::runProgram;
 
 TEST(ProgramTest, HeadlessRunWritesTheBootSceneToTheTrace) {
   test::TempDir dir;
