@@ -2,6 +2,7 @@
 #include "engine/input/BotInput.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "flow/LevelDebugKeys.hpp"
 #include "tests/flow/FlowFixture.hpp"
 #include "tests/flow/LevelScreens.hpp"
 
@@ -132,6 +133,36 @@ TEST_F(Screens, RosterFacingOperationsCanBeCalledByName) {
   world.frame(0.1f);
   EXPECT_TRUE(ui().passpanel->activeSelf());
   EXPECT_FALSE(ui().progressbar->gameObject().activeInHierarchy());
+}
+
+TEST_F(Screens, DebugKeysDecideTheLevelOnce) {
+  levelContent = [](engine::World& w, engine::GameObject& root, int) {
+    root.addComponent<LevelDebugKeys>().ui = &test::buildScreens(w, root);
+  };
+  boot();
+  firstLevel();
+  bot->pressKey(engine::Key::L);
+  world.frame(0.1f);
+  EXPECT_TRUE(ui().failpanel->activeSelf());
+  EXPECT_FALSE(ui().progressbar->gameObject().activeInHierarchy());
+
+  bot->pressKey(engine::Key::W);  // already decided
+  bot->pressKey(engine::Key::L);
+  world.frame(0.1f);
+  EXPECT_FALSE(ui().passpanel->activeSelf());
+  EXPECT_EQ(services.appEvents(), (std::vector<json>{levelEvent("Level Start", 1), levelEvent("Failed Level", 1)}));
+}
+
+TEST_F(Screens, OutcomesAreToldWithTheLevelIndex) {
+  std::vector<std::pair<std::string, int>> told;
+  UICtrl::outcomeShown = [&](std::string_view result, int index) { told.emplace_back(result, index); };
+  services.prefs().setInt("LEVEL_INDEX", 6);
+  boot();
+  firstLevel();
+  ui().win();
+  ui().lose();
+  UICtrl::outcomeShown = nullptr;
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{{"pass", 6}, {"fail", 6}}));
 }
 
 }  // namespace
