@@ -7,6 +7,15 @@ namespace {
 
 PlatformServices installed;
 
+template <class T>
+T* orReport(T* service, bool& reported, const char* missing) {
+  if (!service && !reported) {
+    platform::log::error("{}", missing);
+    reported = true;
+  }
+  return service;
+}
+
 }  // namespace
 
 const PlatformServices& PlatformServices::current() { return installed; }
@@ -19,20 +28,12 @@ ScopedPlatformServices::~ScopedPlatformServices() { installed = previous_; }
 
 platform::prefs::PreferenceStore* preferenceStore() {
   static bool reported = false;
-  if (!installed.prefs && !reported) {
-    platform::log::error("no preference store is installed: saved values last for this run only");
-    reported = true;
-  }
-  return installed.prefs;
+  return orReport(installed.prefs, reported, "no preference store is installed: saved values last for this run only");
 }
 
 platform::social::SocialSdk* socialSdk() {
   static bool reported = false;
-  if (!installed.social && !reported) {
-    platform::log::error("no social SDK is installed: app events are dropped");
-    reported = true;
-  }
-  return installed.social;
+  return orReport(installed.social, reported, "no social SDK is installed: app events are dropped");
 }
 
 }  // namespace services

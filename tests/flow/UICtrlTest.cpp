@@ -25,6 +25,13 @@ struct Screens : test::FlowFixture {
   // The screens of the level scene that is up.
   UICtrl& ui() { return *world.find(("level" + std::to_string(activeScene())).c_str())->getComponent<UICtrl>(); }
 
+  // Boots and runs until the first level's screens are up.
+  void firstLevelScreens() {
+    boot();
+    firstLevel();
+    world.frame(0.1f);
+  }
+
   void tapMiddle() {
     bot->tap(test::kScreenMiddle);
     world.frame(0.1f);
@@ -32,9 +39,7 @@ struct Screens : test::FlowFixture {
 };
 
 TEST_F(Screens, StartButtonHidesTheStartPanelAfterCallingStartgame) {
-  boot();
-  firstLevel();
-  world.frame(0.1f);
+  firstLevelScreens();
   UICtrl& screens = ui();
   EXPECT_TRUE(screens.startpanel->activeSelf());
   EXPECT_FALSE(screens.passpanel->activeSelf());
@@ -52,18 +57,14 @@ TEST_F(Screens, StartButtonHidesTheStartPanelAfterCallingStartgame) {
 }
 
 TEST_F(Screens, StartButtonWithoutStartgameOnlyHidesThePanel) {
-  boot();
-  firstLevel();
-  world.frame(0.1f);
+  firstLevelScreens();
   tapMiddle();
   EXPECT_FALSE(ui().startpanel->activeSelf());
   EXPECT_EQ(loads, (std::vector<int>{0, 1}));
 }
 
 TEST_F(Screens, PassButtonGoesOnToTheNextLevel) {
-  boot();
-  firstLevel();
-  world.frame(0.1f);
+  firstLevelScreens();
   tapMiddle();
   ui().win();
   EXPECT_TRUE(ui().passpanel->activeSelf());
@@ -78,9 +79,7 @@ TEST_F(Screens, PassButtonGoesOnToTheNextLevel) {
 
 TEST_F(Screens, FailPanelReportsOnceAndRetryReplaysTheLevel) {
   services.prefs().setInt("LEVEL_INDEX", 2);
-  boot();
-  firstLevel();
-  world.frame(0.1f);
+  firstLevelScreens();
   tapMiddle();
   ui().lose();
   EXPECT_TRUE(ui().failpanel->activeSelf());
@@ -95,9 +94,7 @@ TEST_F(Screens, FailPanelReportsOnceAndRetryReplaysTheLevel) {
 }
 
 TEST_F(Screens, ProgressBarFillsAndHidesWithItsContainer) {
-  boot();
-  firstLevel();
-  world.frame(0.1f);
+  firstLevelScreens();
   UICtrl& screens = ui();
   const std::pair<float, float> fills[] = {{0.25f, 0.25f}, {0, 0}, {1, 1}, {1.5f, 1}, {-2, 0}};
   for (auto [given, shown] : fills) {
@@ -125,9 +122,7 @@ TEST_F(Screens, MissingReferencesAndAMissingLoaderAreReportedNotFatal) {
 }
 
 TEST_F(Screens, RosterFacingOperationsCanBeCalledByName) {
-  boot();
-  firstLevel();
-  world.frame(0.1f);
+  firstLevelScreens();
   ui().invoke("deactivateprogressbar", 0);
   ui().invoke("win", 0);
   world.frame(0.1f);
