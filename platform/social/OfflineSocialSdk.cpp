@@ -78,10 +78,10 @@ void OfflineSocialSdk::logInWithReadPermissions(std::vector<std::string> permiss
   });
 }
 
-GraphResult OfflineSocialSdk::answer(std::string_view path) const {
+GraphResult OfflineSocialSdk::answer(std::string_view asked) const {
   if (!initialized_) return failure("the SDK is not initialised");
   if (!token_ || !profile_) return failure("not logged in");
-  if (path.starts_with('/')) path.remove_prefix(1);
+  std::string_view path = asked.starts_with('/') ? asked.substr(1) : asked;
   GraphResult result;
   if (path == namePath) {
     result.values = {{"id", profile_->id}, {"name", profile_->name}};
@@ -98,7 +98,7 @@ GraphResult OfflineSocialSdk::answer(std::string_view path) const {
       return failure(profile_->picture->string() + ": " + error);
     result.texture = std::move(texture);
   } else {
-    return failure("the offline graph does not answer \"" + std::string(path) + "\"");
+    return failure("the offline graph does not answer \"" + std::string(asked) + "\"");
   }
   return result;
 }

@@ -17,7 +17,7 @@ namespace platform::social {
 class OfflineSocialSdk final : public SocialSdk {
 public:
   // `profileFile` is the --social-profile value; a bad file is reported once, here, and
-  // login then fails with that reason.
+  // login then fails with that reason. The SDK must outlive the results it has posted.
   OfflineSocialSdk(outbox::Outbox& outbox, Post post, std::optional<std::filesystem::path> profileFile);
 
   bool isInitialized() const override { return initialized_; }
@@ -35,7 +35,7 @@ public:
   void logAppEvent(const AppEvent& event) override;
 
 private:
-  GraphResult answer(std::string_view path) const;
+  GraphResult answer(std::string_view asked) const;
 
   outbox::Outbox& outbox_;
   Post post_;

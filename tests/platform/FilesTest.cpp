@@ -1,0 +1,87 @@
+#include "platform/files/DataFolder.hpp"
+#include "platform/files/WholeFile.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::files;
+
+TEST(DataFolder, ResolvesOptionThenXdgThenHome) {
+  struct Case {
+    const char* option;
+    const char* xdg;
+    const char* home;
+    std::optional<fs::path> expected;
+  };
+  const Case cases[] = {
+      {"/tmp/d", "/x", "/h", fs::path("/tmp/d")},
+      {"rel/d", "/x", "/h", fs::path("rel/d")},
+      {"", "/x", "/h", fs::path("/x/swarmclimb")},
+      {"", "relative/x", "/h", fs::path("/h/.local/share/swarmclimb")},  // XDG ignores relative paths
+      {"", "", "/h", fs::path("/h/.local/share/swarmclimb")},
+      {"", "", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + "|" + c.xdg + "|" + c.home);
+    EXPECT_EQ(resolveDataFolder(c.option, c.xdg, c.home), c.expected);
+  }
+}
+
+TEST(DataFolder, CreatesNestedFoldersAndSaysWhyItCannot) {
+  test::TempDir dir;
+  std::string error;
+  auto nested = dir.path() / "profile" / "deeper";
+  EXPECT_FALSE(folderExists(nested));
+  EXPECT_TRUE(createFolder(nested, error)) << error;
+  EXPECT_TRUE(folderExists(nested));
+  EXPECT_TRUE(createFolder(nested, error)) << "an existing folder is fine";
+
+  auto blocker = dir.write("blocker", "x");
+  EXPECT_FALSE(folderExists(blocker));
+  EXPECT_FALSE(createFolder(blocker / "sub", error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(WholeFile, WriteReplacesAtomicallyAndLeavesNoTemporaryFile) {
+  test::TempDir dir;
+  auto file = dir.path() / "picture.png";
+  std::string error;
+  const Bytes first = {1, 2, 3}, second(100000, 7);
+  ASSERT_TRUE(writeFileAtomic(file, first, error)) << error;
+  ASSERT_TRUE(writeFileAtomic(file, second, error)) << error;
+  EXPECT_EQ(readFile(file, error), second);
+  ASSERT_TRUE(writeFileAtomic(file, Bytes{}, error)) << error;
+  EXPECT_EQ(readFile(file, error), Bytes{});
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(WholeFile, FailuresSayWhyAndKeepTheEarlierFile) {
+  test::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(readFile(dir.path() / "missing", error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(readFile(dir.path(), error));
+  EXPECT_EQ(error, "is a folder");
+
+  error.clear();
+  EXPECT_FALSE(writeFileAtomic(dir.path() / "no-such-folder" / "f", Bytes{1}, error));
+  EXPECT_FALSE(error.empty());
+
+  // The target is a folder: the rename fails and the temporary file is cleaned up.
+  auto folder = dir.path() / "taken";
+  fs::create_directory(folder);
+  dir.write("taken/inside", "keep");
+  EXPECT_FALSE(writeFileAtomic(folder, Bytes{1}, error));
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(readFile(folder / "inside", error), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "platform/log/CaptureSink.hpp"
+#include "platform/outbox/Outbox.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using platform::outbox::Outbox;
+using platform::outbox::OutboxRecord;
+
+struct OutboxTest : ::testing::Test {
+  test::TempDir dir;
+  std::filesystem::path file = dir.path() / Outbox::fileName;
+  std::int64_t now = 1700000000123;  // 2023-11-14T22:13:20.123Z
+  Outbox::Clock clock = [this] { return now++; };
+};
+
+TEST_F(OutboxTest, KeepsOrderAndTimeAcrossReopen) {
+  {
+    Outbox outbox(file, clock);
+    EXPECT_TRUE(outbox.record("app_event", {{"name", "Level Start"}}));
+    EXPECT_TRUE(outbox.record("share_link", {{"url", "https://example.org/app"}}));
+  }
+  Outbox outbox(file, clock);
+  outbox.record("app_event", {{"name", "Failed Level"}});
+  auto records = outbox.records();
+  ASSERT_EQ(records.size(), 3u);
+  std::vector<std::string> order;
+  for (auto& r : records) order.push_back(r.payload.value("name", r.type));
+  EXPECT_EQ(order, (std::vector<std::string>{"Level Start", "share_link", "Failed Level"}));
+  EXPECT_LT(records[0].sequence, records[1].sequence);
+  EXPECT_LT(records[1].sequence, records[2].sequence);
+  EXPECT_EQ(records[0].timeMs, 1700000000123);
+  EXPECT_EQ(records[2].timeMs, 1700000000125);
+}
+
+TEST_F(OutboxTest, ListenersHearEachRecordWithItsSequenceUntilRemoved) {
+  Outbox outbox(file, clock);
+  std::vector<OutboxRecord> heard;
+  int id = outbox.addListener([&](const OutboxRecord& r) { heard.push_back(r); });
+  outbox.record("attribution_event", {{"token", "abc123"}});
+  outbox.removeListener(id);
+  outbox.record("attribution_event", {{"token", "def456"}});
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].type, "attribution_event");
+  EXPECT_EQ(heard[0].payload["token"], "abc123");
+  EXPECT_EQ(heard[0].sequence, outbox.records().front().sequence);
+}
+
+TEST_F(OutboxTest, PrintsJsonLines) {
+  {
+    Outbox outbox(file, clock);
+    outbox.record("app_event", {{"name", "Level Start"}, {"value", 1.0}, {"params", {{"Level", 1}}}});
+    outbox.record("app_event", {{"name", std::string("bad \xff utf-8")}});
+  }
+  std::ostringstream out;
+  platform::outbox::printOutbox(file, out);
+  EXPECT_EQ(out.str(),
+            "{\"name\":\"Level Start\",\"params\":{\"Level\":1},\"seq\":1,\"time\":\"2023-11-14T22:13:20.123Z\","
+            "\"type\":\"app_event\",\"value\":1.0}\n"
+            "{\"name\":\"bad \xEF\xBF\xBD utf-8\",\"seq\":2,\"time\":\"2023-11-14T22:13:20.124Z\","
+            "\"type\":\"app_event\"}\n");
+}
+
+TEST_F(OutboxTest, PrintingAMissingOutboxPrintsNothingAndCreatesNoFile) {
+  std::ostringstream out;
+  platform::outbox::printOutbox(file, out);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(OutboxTest, ADamagedOutboxIsMovedAsideAndRecordingGoesOn) {
+  std::ofstream(file, std::ios::binary) << std::string(2048, '\x01');
+  platform::log::ScopedCapture log;
+  Outbox outbox(file, clock);
+  EXPECT_EQ(log->count(platform::log::Level::Error), 1);
+  EXPECT_TRUE(outbox.record("app_event", {{"name", "Level Start"}}));
+  EXPECT_EQ(outbox.records().size(), 1u);
+}
+
+}  // namespace
