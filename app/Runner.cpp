@@ -2,6 +2,7 @@
 
 #include "app/AssetFolder.hpp"
 #include "app/Dump.hpp"
+#include "app/GameTrace.hpp"
 #include "app/PlatformSetup.hpp"
 #include "app/Trace.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
@@ -13,7 +14,6 @@
 #include "engine/ui/UiComponents.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/FlowComponents.hpp"
-#include "flow/UICtrl.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/log/Log.hpp"
 #include "services/ServiceComponents.hpp"
@@ -41,28 +41,6 @@ std::optional<std::string> unavailable(const Options& o) {
   if (!o.headless && !o.dumpScene) return "the window (run with --headless)";
   return std::nullopt;
 }
-
-// App events as trace lines: {"name", optional "value", "params"}.
-void traceAppEvents(platform::outbox::Outbox& outbox, Trace& trace) {
-  outbox.addListener([&trace](const platform::outbox::OutboxRecord& record) {
-    if (record.type != "app_event") return;
-    nlohmann::ordered_json fields = {{"name", record.payload["name"]}};
-    if (record.payload.contains("value")) fields["value"] = record.payload["value"];
-    fields["params"] = record.payload.value("params", nlohmann::json::object());
-    trace.write("app_event", std::move(fields));
-  });
-}
-
-// Pass and fail screens as trace lines, for as long as the guard lives.
-struct TraceOutcomes {
-  explicit TraceOutcomes(Trace* trace) {
-    if (!trace) return;
-    UICtrl::outcomeShown = [trace](std::string_view result, int levelIndex) {
-      trace->write("outcome", {{"result", result}, {"level_index", levelIndex}});
-    };
-  }
-  ~TraceOutcomes() { UICtrl::outcomeShown = nullptr; }
-};
 
 void registerComponents() {
   engine::registerUiComponents(engine::ComponentRegistry::global());
@@ -96,8 +74,8 @@ int run(const Options& options) {
     return fail("cannot create the data folder " + dataFolder->string() + ": " + error);
 
   PlatformSetup platform(*dataFolder, world, options.socialProfile);
-  if (trace) traceAppEvents(platform.outbox(), *trace);
-  TraceOutcomes outcomes(trace.get());
+  std::optional<GameTrace> gameTrace;
+  if (trace) gameTrace.emplace(*trace, platform.outbox());
 
   std::unique_ptr<engine::InputSource> input;
   if (options.inputFile) {
