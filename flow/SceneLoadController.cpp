@@ -5,6 +5,7 @@
 #include "services/AnalyticsControllerOriginal.hpp"
 
 #include <algorithm>
+#include <limits>
 
 void SceneLoadController::fields(engine::FieldVisitor& v) {
   v.field("numlevels", numlevels);
@@ -29,9 +30,11 @@ engine::Sequence SceneLoadController::startup() {
     co_return;
   }
   instance = this;
-  if (leveldata->value() < 0) {
-    // Only a damaged store holds one; a negative index would point below the level scenes.
-    platform::log::error("the saved level index {} is negative; starting again from the first level", leveldata->value());
+  if (leveldata->value() < 0 || leveldata->value() == kLastIndex + 1) {
+    // Only a damaged store holds one: a negative index points below the level scenes, and the
+    // largest int has no level number.
+    platform::log::error("the saved level index {} is out of range; starting again from the first level",
+                         leveldata->value());
     leveldata->setValue(0);
   }
   checkLevelCount();
@@ -60,10 +63,7 @@ void SceneLoadController::checkLevelCount() const {
 
 int SceneLoadController::sceneNumber() const {
   const int count = levelCount();
-  if (count < 1) return 0;
-  // Floored, so that even an index gone negative stays on a level scene.
-  const int remainder = levelIndex() % count;
-  return (remainder < 0 ? remainder + count : remainder) + 1;
+  return count < 1 ? 0 : levelIndex() % count + 1;
 }
 
 void SceneLoadController::loadlevel() {
@@ -84,7 +84,10 @@ void SceneLoadController::LevelFinished() {
   if (!ready()) return;
   AnalyticsControllerOriginal::LogEvent_LevelCompleted(levelIndex() + 1);
   platform::log::info("next level called by {}", sceneNumber());
-  leveldata->setValue(levelIndex() + 1);
+  if (levelIndex() < kLastIndex)
+    leveldata->setValue(levelIndex() + 1);
+  else
+    platform::log::error("the level index cannot go beyond {}; level {} is played again", kLastIndex, kLastIndex + 1);
   loadlevel();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "flow/HardData.hpp"
 
+#include <limits>
 #include <memory>
 
 class SceneLoadController : public engine::Behaviour {
@@ -31,6 +32,8 @@ class SceneLoadController : public engine::Behaviour {
   int levelIndex() const { return leveldata ? leveldata->value() : 0; }
   // (level index mod level count) + 1, always a level scene of the build.
   int sceneNumber() const;
+  // The highest index kept, so that the level number (index + 1) is still an int.
+  static constexpr int kLastIndex = std::numeric_limits<int>::max() - 1;
 
 private:
   engine::Sequence startup();

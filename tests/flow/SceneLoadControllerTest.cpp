@@ -128,14 +128,28 @@ TEST_F(Loader, ADuplicateGivesWayBeforeItsFirstFrame) {
   EXPECT_TRUE(log->contains("Duplicate keys: LEVEL_INDEX!"));
 }
 
-TEST_F(Loader, NegativeStoredIndexStartsFromTheFirstLevel) {
-  services.prefs().setInt("LEVEL_INDEX", -3);
+TEST(LoaderSettings, StoredIndexOutOfRangeStartsFromTheFirstLevel) {
+  for (int stored : {-3, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(stored);
+    test::FlowRig rig;
+    rig.services.prefs().setInt("LEVEL_INDEX", stored);
+    rig.boot();
+    rig.firstLevel();
+    EXPECT_EQ(rig.activeScene(), 1);
+    EXPECT_EQ(rig.services.prefs().getInt("LEVEL_INDEX"), 0);
+    EXPECT_EQ(rig.services.appEvents(), (std::vector<json>{levelEvent("Level Start", 1)}));
+    EXPECT_TRUE(rig.log->contains("the saved level index " + std::to_string(stored) + " is out of range"));
+  }
+}
+
+TEST_F(Loader, TheIndexStopsAtTheLastLevelNumber) {
+  services.prefs().setInt("LEVEL_INDEX", SceneLoadController::kLastIndex);
   boot();
   firstLevel();
-  EXPECT_EQ(activeScene(), 1);
-  EXPECT_EQ(services.prefs().getInt("LEVEL_INDEX"), 0);
-  EXPECT_EQ(services.appEvents(), (std::vector<json>{levelEvent("Level Start", 1)}));
-  EXPECT_TRUE(log->contains("the saved level index -3 is negative"));
+  loader().LevelFinished();
+  EXPECT_EQ(services.prefs().getInt("LEVEL_INDEX"), SceneLoadController::kLastIndex);
+  EXPECT_EQ(services.appEvents().back(), levelEvent("Level Start", INT_MAX));
+  EXPECT_TRUE(log->contains("the level index cannot go beyond"));
 }
 
 TEST(LoaderSettings, BadLevelCountsAreReportedAndStayInsideTheBuild) {
