@@ -8,13 +8,9 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Renderer.hpp"
-#include "engine/ui/Text.hpp"
-#include "engine/ui/WorldText.hpp"
+#include "engine/ui/UiComponents.hpp"
+#include "flow/FlowComponents.hpp"
+#include "services/ServiceComponents.hpp"
 
 namespace app {
 
@@ -27,13 +23,9 @@ void registerComponents() {
   r.add<engine::Joint>();
   r.add<engine::Animator>();
   r.add<engine::Camera>();
-  r.add<engine::Canvas>();
-  r.add<engine::RectTransform>();
-  r.add<engine::Text>();
-  r.add<engine::Image>();
-  r.add<engine::Button>();
-  r.add<engine::WorldText>();
-  r.add<engine::Renderer>();
+  engine::registerUiComponents(r);
+  registerServiceComponents();
+  registerFlowComponents();
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include "app/AssetFolder.hpp"
 #include "app/Dump.hpp"
+#include "app/GameTrace.hpp"
+#include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
 #include "app/Trace.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
@@ -47,7 +49,6 @@ int usageError(const std::string& line) {
 std::optional<std::string> unavailable(const Options& o) {
   if (o.levels) return "--levels";
   if (o.autoplay) return "--autoplay";
-  if (o.socialProfile) return "--social-profile";
   return std::nullopt;
 }
 
@@ -87,7 +88,7 @@ int run(const Options& options) {
   if (options.inputFile && options.autoplay) return usageError("--input and --autoplay both drive the game; choose one");
 
   const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
-  if (!data) return fail("no data folder: give --data DIR, or set HOME");
+  if (!data) return fail("no data folder: give --data DIR (neither XDG_DATA_HOME nor HOME is set)");
   std::string error;
   if (!platform::files::createFolder(*data, error)) return fail("cannot create the data folder " + data->string() + ": " + error);
   if (options.printOutbox) {
@@ -111,6 +112,9 @@ int run(const Options& options) {
     trace = std::make_unique<Trace>(*options.traceFile, world);
     if (!trace->ok()) return fail("cannot write the trace file " + *options.traceFile);
   }
+  PlatformSetup platform(*data, world, options.socialProfile);
+  std::optional<GameTrace> gameTrace;
+  if (trace) gameTrace.emplace(*trace, platform.outbox());
   try {
     installSystems(world, assets);
     auto& physics = *world.system<engine::PhysicsWorld>();

@@ -2,14 +2,15 @@
 swarm_module(platform_log platform/log fmt::fmt spdlog::spdlog)
 swarm_module(engine_core engine/core platform_log glm::glm)
 target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
+
 # Physics
 swarm_module(engine_physics engine/physics engine_core bullet nlohmann_json::nlohmann_json)
-swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
 
 # Animation, UI, input
 swarm_module(engine_anim engine/anim engine_core nlohmann_json::nlohmann_json)
 swarm_module(engine_input engine/input engine_core nlohmann_json::nlohmann_json)
-swarm_module(engine_ui engine/ui engine_input)
+swarm_module(engine_ui engine/ui engine_input engine_assets)
 
 # Drawing
 swarm_module(engine_render engine/render engine_ui SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
@@ -22,12 +23,16 @@ swarm_module(platform_outbox platform/outbox platform_sqlite nlohmann_json::nloh
 swarm_module(platform_social platform/social platform_outbox platform_files)
 swarm_module(platform_attribution platform/attribution platform_outbox)
 
+# Flow and services
+swarm_module(services services engine_assets platform_prefs platform_social)
+swarm_module(flow flow services engine_ui engine_input engine_assets)
+
 # The program.
 file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
 list(FILTER app_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(swarm_app STATIC ${app_sources})
 target_link_libraries(swarm_app PUBLIC engine_assets engine_physics engine_anim engine_ui engine_render
-  platform_files platform_outbox platform_social platform_attribution)
+  platform_files platform_outbox platform_social platform_attribution flow services)
 target_compile_definitions(swarm_app PRIVATE SWARMCLIMB_ASSET_DIR="${SWARMCLIMB_ASSET_DIR}")
 add_executable(swarmclimb app/main.cpp)
 target_link_libraries(swarmclimb PRIVATE swarm_app)
@@ -42,27 +47,24 @@ swarm_tests(test_physics tests/physics engine_physics)
 swarm_tests(test_anim tests/anim engine_anim)
 swarm_tests(test_input tests/input engine_input)
 swarm_tests(test_ui tests/ui engine_ui)
+swarm_tests(test_render tests/render engine_render)
+swarm_tests(test_services tests/services services)
+swarm_tests(test_flow tests/flow flow)
 swarm_tests(test_app tests/app swarm_app platform_files nlohmann_json::nlohmann_json)
 target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
 add_dependencies(test_app swarmclimb)
 
+# Benchmarks: one program per file, each with the whole game at hand.
 if(SWARMCLIMB_BENCH)
   file(GLOB bench_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/benchmarks/*.cpp")
   foreach(src ${bench_sources})
     get_filename_component(bench_name ${src} NAME_WE)
     add_executable(${bench_name} ${src})
-    target_link_libraries(${bench_name} PRIVATE engine_assets engine_physics benchmark::benchmark)
+    target_link_libraries(${bench_name} PRIVATE swarm_app benchmark::benchmark)
   endforeach()
 endif()
 
-if(TARGET bench_animator)
-  target_link_libraries(bench_animator PRIVATE engine_anim)
-endif()
-if(TARGET bench_prefs)
-  target_link_libraries(bench_prefs PRIVATE platform_prefs platform_outbox)
-endif()
-swarm_tests(test_render tests/render engine_render)
-
+# Fuzz targets (clang): scripts/fuzz.sh builds and runs them.
 if(SWARMCLIMB_FUZZ)
   file(GLOB fuzz_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/fuzz/fuzz_*.cpp")
   foreach(src ${fuzz_sources})

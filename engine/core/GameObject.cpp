@@ -23,9 +23,10 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   if (state_ == State::Live) {
     world_->registerComponent(c);
     if (activeInHierarchy_) {
+      const ObjectId id = c.id();
       c.awoken_ = true;
       c.awake();
-      if (c.enabled_ && !c.destroyed_) c.onEnable();
+      if (Object::find(id) && c.enabled_ && !c.destroyed_) c.onEnable();  // it may have removed itself
     }
   }
   return c;

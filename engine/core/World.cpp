@@ -81,8 +81,13 @@ void World::wake(GameObject& go) {
     Component& c = *go.components_[i];
     if (c.destroyed_) continue;
     if (!c.awoken_) {
+      const ObjectId id = c.id();
       c.awoken_ = true;
       c.awake();
+      if (!Object::find(id)) {  // removed itself at once: the next component now sits at i
+        --i;
+        continue;
+      }
     }
     if (c.enabled_ && !c.destroyed_ && go.activeInHierarchy_) c.onEnable();
   }

@@ -1,41 +1,13 @@
 // The real program, run headless: exit status, trace lines and the scene dump.
+#include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;  // stdout and stderr together
-};
-
-// Runs the program with its default data folder inside a temporary folder, never the user's.
-Result runProgram(const std::string& args) {
-  static test::TempDir home;
-  const std::string command = "XDG_DATA_HOME=" + home.path().string() + " " + std::string(SWARMCLIMB_BINARY) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
-  std::vector<nlohmann::json> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
+using test::readLines;
+using test::runProgram;
 
 TEST(ProgramTest, HeadlessRunWritesTheBootSceneToTheTrace) {
   test::TempDir dir;

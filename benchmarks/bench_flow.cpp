@@ -1,0 +1,83 @@
+// Level-flow figures: what a saved value costs to write and to read back, and what the button
+// press between two levels costs (events, the index write, building the next level scene).
+#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/core/World.hpp"
+#include "engine/ui/UiComponents.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "flow/FlowComponents.hpp"
+#include "flow/HardData.hpp"
+#include "flow/SceneLoadController.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/outbox/Outbox.hpp"
+#include "platform/social/OfflineSocialSdk.hpp"
+#include "services/ServiceComponents.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path freshFolder() {
+  auto dir = std::filesystem::temp_directory_path() / ("swarmclimb-bench-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  // Each run starts as a fresh program would: no keys registered yet, no console noise.
+  VELD::HardData<int>::keyList.clear();
+  VELD::HardData<bool>::keyList.clear();
+  platform::log::setConsole(false);
+  return dir;
+}
+
+// A data folder of its own for one benchmark run, with the services installed.
+struct Data {
+  std::filesystem::path dir = freshFolder();
+  platform::prefs::PreferenceStore prefs{dir / "prefs.sqlite"};
+  platform::outbox::Outbox outbox{dir / "outbox.sqlite"};
+  platform::social::OfflineSocialSdk social{outbox, [](std::function<void()>) {}, std::nullopt};
+  services::ScopedPlatformServices installed{{&prefs, &social}};
+  ~Data() { std::filesystem::remove_all(dir); }
+};
+
+void BM_HardDataWrite(benchmark::State& state) {
+  Data data;
+  VELD::HardData<int> level("LEVEL_INDEX", 0);
+  int i = 0;
+  for (auto _ : state) level.setValue(++i);
+}
+BENCHMARK(BM_HardDataWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_HardDataRead(benchmark::State& state) {
+  Data data;
+  data.prefs.setInt("LEVEL_INDEX", 7);
+  for (auto _ : state) {
+    VELD::HardData<int>::keyList.clear();
+    VELD::HardData<int> level("LEVEL_INDEX", 0);
+    benchmark::DoNotOptimize(level.value());
+  }
+}
+BENCHMARK(BM_HardDataRead)->Unit(benchmark::kMicrosecond);
+
+// From the pass button to the next level's screens being live.
+void BM_NextLevel(benchmark::State& state) {
+  engine::registerUiComponents(engine::ComponentRegistry::global());
+  registerServiceComponents();
+  registerFlowComponents();
+  Data data;
+  engine::World world;
+  engine::UiSystem::install(world);
+  engine::installScenes(world, "assets");
+  world.sceneManager().loadNow(0);
+  while (world.sceneManager().activeScene().buildIndex < 1) world.frame(1.0f / 60);
+  for (auto _ : state) {
+    SceneLoadController::instance->LevelFinished();
+    world.frame(1.0f / 60);
+  }
+}
+BENCHMARK(BM_NextLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+// The game's scene files load cleanly with every component they name.
+#include "app/Registration.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "flow/UICtrl.hpp"
+#include "tests/flow/FlowFixture.hpp"
+
+namespace {
+
+TEST(SceneFiles, EveryBuildSceneLoadsWithItsScreensWired) {
+  app::registerComponents();
+  test::FlowRig rig;
+  engine::UiSystem::install(rig.world);
+  engine::installScenes(rig.world, "assets");
+  const int count = rig.world.sceneManager().sceneCount();
+  ASSERT_EQ(count, 5);
+  ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
+  EXPECT_NE(rig.world.find("Level Loader")->getComponent<SceneLoadController>(), nullptr);
+  for (int n = 1; n < count; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(rig.world.sceneManager().loadNow(n));
+    auto* ui = rig.world.find("UI")->getComponent<UICtrl>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->startpanel && ui->passpanel && ui->failpanel && ui->startbutton && ui->levelpassbutton &&
+                ui->levelfailbutton && ui->progressbar);
+    EXPECT_TRUE(ui->startpanel->activeSelf());
+    EXPECT_FALSE(ui->passpanel->activeSelf());
+    EXPECT_FALSE(ui->failpanel->activeSelf());
+    EXPECT_NE(ui->progressbar->transform().parent(), nullptr);  // the bar sits in its container
+  }
+  EXPECT_EQ(rig.log->count(platform::log::Level::Error), 0);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Runs the real program (SWARMCLIMB_BINARY, set by the test program's build) and reads what it
+// wrote. Header-only: only the program tests know where the binary is.
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace test {
+
+struct ProgramResult {
+  int status;
+  std::string out;  // stdout and stderr together
+};
+
+// The default data folder lies in a temporary folder, never in the user's home.
+inline ProgramResult runProgram(const std::string& args) {
+  static const std::filesystem::path home = [] {
+    auto dir = std::filesystem::temp_directory_path() / ("swarmclimb-home-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+  }();
+  const std::string command = "XDG_DATA_HOME=" + home.string() + " " + std::string(SWARMCLIMB_BINARY) + " " + args + " 2>&1";
+  ProgramResult r{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+// A JSON Lines file, one value a line.
+inline std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+}  // namespace test
