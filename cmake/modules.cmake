@@ -15,6 +15,9 @@ swarm_module(engine_ui engine/ui engine_input engine_assets)
 # Drawing
 swarm_module(engine_render engine/render engine_ui SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
 
+# Every engine component by name, for scene files
+swarm_module(engine_components engine/components engine_physics engine_anim engine_render)
+
 # Platform services
 swarm_module(platform_sqlite platform/sqlite platform_log SQLite::SQLite3)
 swarm_module(platform_prefs platform/prefs platform_sqlite)
@@ -22,6 +25,10 @@ swarm_module(platform_files platform/files platform_log glm::glm PkgConfig::STB)
 swarm_module(platform_outbox platform/outbox platform_sqlite nlohmann_json::nlohmann_json)
 swarm_module(platform_social platform/social platform_outbox platform_files)
 swarm_module(platform_attribution platform/attribution platform_outbox)
+
+# Game: the crowd (game/) and the wall objects on top of it (track/)
+swarm_module(game game engine_components engine_assets)
+swarm_module(track track game)
 
 # Flow and services
 swarm_module(services services engine_assets platform_prefs platform_social)
@@ -32,7 +39,7 @@ file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
 list(FILTER app_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(swarm_app STATIC ${app_sources})
 target_link_libraries(swarm_app PUBLIC engine_assets engine_physics engine_anim engine_ui engine_render
-  platform_files platform_outbox platform_social platform_attribution flow services)
+  platform_files platform_outbox platform_social platform_attribution game track flow services)
 target_compile_definitions(swarm_app PRIVATE SWARMCLIMB_ASSET_DIR="${SWARMCLIMB_ASSET_DIR}")
 add_executable(swarmclimb app/main.cpp)
 target_link_libraries(swarmclimb PRIVATE swarm_app)
@@ -48,6 +55,9 @@ swarm_tests(test_anim tests/anim engine_anim)
 swarm_tests(test_input tests/input engine_input)
 swarm_tests(test_ui tests/ui engine_ui)
 swarm_tests(test_render tests/render engine_render)
+swarm_module(crowd_test_support tests/support/crowd track swarm_test_support)
+swarm_tests(test_game tests/game crowd_test_support)
+swarm_tests(test_track tests/track crowd_test_support)
 swarm_tests(test_services tests/services services)
 swarm_tests(test_flow tests/flow flow)
 swarm_tests(test_app tests/app swarm_app platform_files nlohmann_json::nlohmann_json)
