@@ -9,7 +9,7 @@ swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_jso
 # Animation, UI, input
 swarm_module(engine_anim engine/anim engine_core nlohmann_json::nlohmann_json)
 swarm_module(engine_input engine/input engine_core nlohmann_json::nlohmann_json)
-swarm_module(engine_ui engine/ui engine_input)
+swarm_module(engine_ui engine/ui engine_input engine_assets)
 
 # Drawing
 swarm_module(engine_render engine/render engine_ui SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
@@ -21,6 +21,10 @@ swarm_module(platform_files platform/files platform_log glm::glm PkgConfig::STB)
 swarm_module(platform_outbox platform/outbox platform_sqlite nlohmann_json::nlohmann_json)
 swarm_module(platform_social platform/social platform_outbox platform_files)
 swarm_module(platform_attribution platform/attribution platform_outbox)
+
+# Flow and services
+swarm_module(services services engine_assets platform_prefs platform_social)
+swarm_module(flow flow services engine_ui engine_input engine_assets)
 
 # The program.
 file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
@@ -42,6 +46,8 @@ swarm_tests(test_physics tests/physics engine_physics)
 swarm_tests(test_anim tests/anim engine_anim)
 swarm_tests(test_input tests/input engine_input)
 swarm_tests(test_ui tests/ui engine_ui)
+swarm_tests(test_services tests/services services)
+swarm_tests(test_flow tests/flow flow)
 swarm_tests(test_app tests/app swarm_app nlohmann_json::nlohmann_json)
 target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
 add_dependencies(test_app swarmclimb)

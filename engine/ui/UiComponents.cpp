@@ -1,0 +1,24 @@
+#include "engine/ui/UiComponents.hpp"
+
+#include "engine/assets/ComponentRegistry.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Renderer.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/WorldText.hpp"
+
+namespace engine {
+
+void registerUiComponents(ComponentRegistry& registry) {
+  registry.add<Canvas>();
+  registry.add<RectTransform>();
+  registry.add<Text>();
+  registry.add<Image>();
+  registry.add<Button>();
+  registry.add<WorldText>();
+  registry.add<Renderer>();
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "flow/FlowComponents.hpp"
+
+#include "engine/assets/ComponentRegistry.hpp"
+#include "flow/SceneLoadController.hpp"
+#include "flow/TutCtrl.hpp"
+#include "flow/UICtrl.hpp"
+
+void registerFlowComponents() {
+  auto& registry = engine::ComponentRegistry::global();
+  registry.add<SceneLoadController>();
+  registry.add<UICtrl>();
+  registry.add<TutCtrl>();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The screens of a level: the start panel, the level-passed and level-failed panels with their
+// buttons, and the progress bar. The crowd roster drives it (win, lose, the bar); the two
+// end-of-level buttons hand over to the level loader. Scenes start with the start panel shown
+// and the other two hidden; the code only ever hides the first and shows the others.
+#include "engine/core/Behaviour.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+
+#include <functional>
+
+class UICtrl : public engine::Behaviour {
+  SWARM_COMPONENT(UICtrl)
+
+  engine::Ref<engine::GameObject> startpanel;
+  engine::Ref<engine::GameObject> passpanel;
+  engine::Ref<engine::GameObject> failpanel;
+  engine::Ref<engine::Button> startbutton;
+  engine::Ref<engine::Button> levelpassbutton;
+  engine::Ref<engine::Button> levelfailbutton;
+  engine::Ref<engine::Image> progressbar;  // its parent object is the bar's container
+  std::function<void()> startgame;         // set from code, if at all
+
+  void fields(engine::FieldVisitor& v) override;
+  void methods(engine::MethodVisitor& v) override;
+  void start() override;
+
+  void win();
+  void lose();
+  void setprogress(float f);
+  void deactivateprogressbar();
+
+private:
+  void onStartPressed();
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The platform services the game's components reach: the preference store and the social SDK.
+// The app installs them at start-up; tests install their own around each case. A missing
+// service is allowed (values then last for the run only, app events are dropped) and is
+// said once in the log, so a half-wired program still plays.
+namespace platform::prefs {
+class PreferenceStore;
+}
+namespace platform::social {
+class SocialSdk;
+}
+
+namespace services {
+
+struct PlatformServices {
+  platform::prefs::PreferenceStore* prefs = nullptr;
+  platform::social::SocialSdk* social = nullptr;
+
+  static const PlatformServices& current();
+};
+
+// Installs a set of services for its lifetime and puts the previous set back afterwards.
+class ScopedPlatformServices {
+public:
+  explicit ScopedPlatformServices(PlatformServices services);
+  ~ScopedPlatformServices();
+  ScopedPlatformServices(const ScopedPlatformServices&) = delete;
+  ScopedPlatformServices& operator=(const ScopedPlatformServices&) = delete;
+
+private:
+  PlatformServices previous_;
+};
+
+// The installed store, or null after saying once that values are kept in memory only.
+platform::prefs::PreferenceStore* preferenceStore();
+// The installed social SDK, or null after saying once that app events are dropped.
+platform::social::SocialSdk* socialSdk();
+
+}  // namespace services
