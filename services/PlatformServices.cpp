@@ -35,4 +35,23 @@ platform::social::SocialSdk* socialSdk() {
   return installed.social;
 }
 
+platform::attribution::AttributionSdk* attributionSdk() {
+  static bool reported = false;
+  if (!installed.attribution && !reported) {
+    platform::log::error("no attribution SDK is installed: attribution events are dropped");
+    reported = true;
+  }
+  return installed.attribution;
+}
+
+std::optional<std::filesystem::path> dataFolder() {
+  static bool reported = false;
+  if (installed.dataFolder.empty()) {
+    if (!reported) platform::log::error("no data folder is installed: files are not kept");
+    reported = true;
+    return std::nullopt;
+  }
+  return installed.dataFolder;
+}
+
 }  // namespace services
