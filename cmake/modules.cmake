@@ -23,7 +23,7 @@ swarm_module(platform_social platform/social platform_outbox platform_files)
 swarm_module(platform_attribution platform/attribution platform_outbox)
 
 # Flow and services
-swarm_module(services services engine_assets platform_prefs platform_social)
+swarm_module(services services engine_assets engine_ui platform_prefs platform_social platform_attribution platform_files)
 swarm_module(flow flow services engine_ui engine_input engine_assets)
 
 # The program.
