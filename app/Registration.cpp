@@ -15,6 +15,7 @@
 #include "engine/ui/Renderer.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/WorldText.hpp"
+#include "services/ServiceComponents.hpp"
 
 namespace app {
 
@@ -34,6 +35,7 @@ void registerComponents() {
   r.add<engine::Button>();
   r.add<engine::WorldText>();
   r.add<engine::Renderer>();
+  registerServiceComponents();
 }
 
 }  // namespace app

@@ -19,7 +19,11 @@
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/attribution/OfflineAttributionSdk.hpp"
 #include "platform/outbox/Outbox.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "platform/social/OfflineSocialSdk.hpp"
+#include "services/PlatformServices.hpp"
 
 #include <SDL.h>
 
@@ -47,7 +51,6 @@ int usageError(const std::string& line) {
 std::optional<std::string> unavailable(const Options& o) {
   if (o.levels) return "--levels";
   if (o.autoplay) return "--autoplay";
-  if (o.socialProfile) return "--social-profile";
   return std::nullopt;
 }
 
@@ -96,6 +99,18 @@ int run(const Options& options) {
   }
 
   registerComponents();
+  // The platform services outlive the world, so that nothing the world destroys finds them gone.
+  // SDK results are handed to the world's next frame once it exists.
+  engine::World* resultsTo = nullptr;
+  platform::prefs::PreferenceStore prefs(*data / platform::prefs::PreferenceStore::fileName);
+  platform::outbox::Outbox outbox(*data / platform::outbox::Outbox::fileName);
+  std::optional<std::filesystem::path> profile;
+  if (options.socialProfile) profile = *options.socialProfile;
+  platform::social::OfflineSocialSdk social(
+      outbox, [&resultsTo](std::function<void()> fn) { if (resultsTo) resultsTo->post(std::move(fn)); }, profile);
+  platform::attribution::OfflineAttributionSdk attribution(outbox);
+  services::ScopedPlatformServices installed({&prefs, &social, &attribution, *data});
+
   // Made before the world so that it outlives the renderer the world owns.
   std::unique_ptr<engine::Window> window;
   if (!options.headless) {
@@ -106,6 +121,7 @@ int run(const Options& options) {
     }
   }
   engine::World world(options.seed);
+  resultsTo = &world;
   std::unique_ptr<Trace> trace;
   if (options.traceFile) {
     trace = std::make_unique<Trace>(*options.traceFile, world);
@@ -134,6 +150,7 @@ int run(const Options& options) {
     auto replay = engine::ScriptedInput::load(*options.inputFile, error);
     if (!replay) return fail(error);
     input.setSource(std::move(replay));
+    windowInput = nullptr;  // the window's source is gone with the swap
   }
   if (options.recordFile && !input.record(*options.recordFile, error)) return fail(error);
 

@@ -31,7 +31,7 @@ file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
 list(FILTER app_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(swarm_app STATIC ${app_sources})
 target_link_libraries(swarm_app PUBLIC engine_assets engine_physics engine_anim engine_ui engine_render
-  platform_files platform_outbox platform_social platform_attribution)
+  platform_files platform_outbox platform_social platform_attribution services)
 target_compile_definitions(swarm_app PRIVATE SWARMCLIMB_ASSET_DIR="${SWARMCLIMB_ASSET_DIR}")
 add_executable(swarmclimb app/main.cpp)
 target_link_libraries(swarmclimb PRIVATE swarm_app)

@@ -24,7 +24,8 @@ void AccountCorner::start() {
   FacebookManager* manager = liveManager();
   if (!manager) return;
   // What an earlier login left on the device shows at once, before any fetch answers.
-  if (engine::Label* label = playerName.get(); label && label->text.empty()) label->text = manager->GetUserName();
+  if (engine::Label* label = playerName.get())
+    if (std::string stored = manager->GetUserName(); !stored.empty()) label->text = stored;
   if (engine::Image* image = playerPicture.get(); image && !image->sprite) image->sprite = manager->GetUserProfilePicture();
 }
 
