@@ -7,6 +7,15 @@ namespace {
 
 PlatformServices installed;
 
+// True when the service is there; says once per service what its absence means.
+bool presentOrSay(bool present, bool& reported, const char* absence) {
+  if (!present && !reported) {
+    platform::log::error("{}", absence);
+    reported = true;
+  }
+  return present;
+}
+
 }  // namespace
 
 const PlatformServices& PlatformServices::current() { return installed; }
@@ -19,38 +28,26 @@ ScopedPlatformServices::~ScopedPlatformServices() { installed = previous_; }
 
 platform::prefs::PreferenceStore* preferenceStore() {
   static bool reported = false;
-  if (!installed.prefs && !reported) {
-    platform::log::error("no preference store is installed: saved values last for this run only");
-    reported = true;
-  }
+  presentOrSay(installed.prefs, reported, "no preference store is installed: saved values last for this run only");
   return installed.prefs;
 }
 
 platform::social::SocialSdk* socialSdk() {
   static bool reported = false;
-  if (!installed.social && !reported) {
-    platform::log::error("no social SDK is installed: app events are dropped");
-    reported = true;
-  }
+  presentOrSay(installed.social, reported, "no social SDK is installed: app events are dropped");
   return installed.social;
 }
 
 platform::attribution::AttributionSdk* attributionSdk() {
   static bool reported = false;
-  if (!installed.attribution && !reported) {
-    platform::log::error("no attribution SDK is installed: attribution events are dropped");
-    reported = true;
-  }
+  presentOrSay(installed.attribution, reported, "no attribution SDK is installed: attribution events are dropped");
   return installed.attribution;
 }
 
 std::optional<std::filesystem::path> dataFolder() {
   static bool reported = false;
-  if (installed.dataFolder.empty()) {
-    if (!reported) platform::log::error("no data folder is installed: files are not kept");
-    reported = true;
+  if (!presentOrSay(!installed.dataFolder.empty(), reported, "no data folder is installed: files are not kept"))
     return std::nullopt;
-  }
   return installed.dataFolder;
 }
 
