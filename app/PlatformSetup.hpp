@@ -1,6 +1,8 @@
 #pragma once
-// The platform services of one run, in the data folder: the preference store, the outbox and
-// the offline social SDK, installed for the game's components while this object lives.
+// The platform services of one run, in the data folder: the preference store, the outbox, the
+// offline social and attribution SDKs, installed for the game's components while this lives.
+// Made before the world and kept after it, so that nothing the world destroys finds them gone.
+#include "platform/attribution/OfflineAttributionSdk.hpp"
 #include "platform/outbox/Outbox.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/social/OfflineSocialSdk.hpp"
@@ -17,15 +19,18 @@ namespace app {
 
 class PlatformSetup {
 public:
-  PlatformSetup(const std::filesystem::path& dataFolder, engine::World& world,
-                std::optional<std::filesystem::path> socialProfile);
+  PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile);
 
+  // SDK results run at the start of this world's next frame (dropped while there is none).
+  void deliverTo(engine::World* world) { world_ = world; }
   platform::outbox::Outbox& outbox() { return outbox_; }
 
 private:
+  engine::World* world_ = nullptr;
   platform::prefs::PreferenceStore prefs_;
   platform::outbox::Outbox outbox_;
   platform::social::OfflineSocialSdk social_;
+  platform::attribution::OfflineAttributionSdk attribution_;
   services::ScopedPlatformServices installed_;
 };
 

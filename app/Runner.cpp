@@ -97,6 +97,10 @@ int run(const Options& options) {
   }
 
   registerComponents();
+  std::optional<std::filesystem::path> profile;
+  if (options.socialProfile) profile = *options.socialProfile;
+  PlatformSetup platform(*data, profile);
+
   // Made before the world so that it outlives the renderer the world owns.
   std::unique_ptr<engine::Window> window;
   if (!options.headless) {
@@ -107,12 +111,12 @@ int run(const Options& options) {
     }
   }
   engine::World world(options.seed);
+  platform.deliverTo(&world);
   std::unique_ptr<Trace> trace;
   if (options.traceFile) {
     trace = std::make_unique<Trace>(*options.traceFile, world);
     if (!trace->ok()) return fail("cannot write the trace file " + *options.traceFile);
   }
-  PlatformSetup platform(*data, world, options.socialProfile);
   std::optional<GameTrace> gameTrace;
   if (trace) gameTrace.emplace(*trace, platform.outbox());
   try {
@@ -138,6 +142,7 @@ int run(const Options& options) {
     auto replay = engine::ScriptedInput::load(*options.inputFile, error);
     if (!replay) return fail(error);
     input.setSource(std::move(replay));
+    windowInput = nullptr;  // the window's source is gone with the swap
   }
   if (options.recordFile && !input.record(*options.recordFile, error)) return fail(error);
 

@@ -31,7 +31,7 @@ swarm_module(game game engine_components engine_assets)
 swarm_module(track track game)
 
 # Flow and services
-swarm_module(services services engine_assets platform_prefs platform_social)
+swarm_module(services services engine_assets engine_ui platform_prefs platform_social platform_attribution platform_files)
 swarm_module(flow flow services engine_ui engine_input engine_assets)
 
 # The program.
@@ -60,7 +60,7 @@ swarm_tests(test_game tests/game crowd_test_support)
 swarm_tests(test_track tests/track crowd_test_support)
 swarm_tests(test_services tests/services services)
 swarm_tests(test_flow tests/flow flow)
-swarm_tests(test_app tests/app swarm_app platform_files nlohmann_json::nlohmann_json)
+swarm_tests(test_app tests/app swarm_app nlohmann_json::nlohmann_json)
 target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
 add_dependencies(test_app swarmclimb)
 

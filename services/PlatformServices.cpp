@@ -7,13 +7,13 @@ namespace {
 
 PlatformServices installed;
 
-template <class T>
-T* orReport(T* service, bool& reported, const char* missing) {
-  if (!service && !reported) {
-    platform::log::error("{}", missing);
+// True when the service is there; says once per service what its absence means.
+bool presentOrSay(bool present, bool& reported, const char* absence) {
+  if (!present && !reported) {
+    platform::log::error("{}", absence);
     reported = true;
   }
-  return service;
+  return present;
 }
 
 }  // namespace
@@ -28,12 +28,27 @@ ScopedPlatformServices::~ScopedPlatformServices() { installed = previous_; }
 
 platform::prefs::PreferenceStore* preferenceStore() {
   static bool reported = false;
-  return orReport(installed.prefs, reported, "no preference store is installed: saved values last for this run only");
+  presentOrSay(installed.prefs, reported, "no preference store is installed: saved values last for this run only");
+  return installed.prefs;
 }
 
 platform::social::SocialSdk* socialSdk() {
   static bool reported = false;
-  return orReport(installed.social, reported, "no social SDK is installed: app events are dropped");
+  presentOrSay(installed.social, reported, "no social SDK is installed: app events are dropped");
+  return installed.social;
+}
+
+platform::attribution::AttributionSdk* attributionSdk() {
+  static bool reported = false;
+  presentOrSay(installed.attribution, reported, "no attribution SDK is installed: attribution events are dropped");
+  return installed.attribution;
+}
+
+std::optional<std::filesystem::path> dataFolder() {
+  static bool reported = false;
+  if (!presentOrSay(!installed.dataFolder.empty(), reported, "no data folder is installed: files are not kept"))
+    return std::nullopt;
+  return installed.dataFolder;
 }
 
 }  // namespace services

@@ -1,5 +1,6 @@
 #pragma once
-// The platform services the game's components reach: the preference store and the social SDK.
+// The platform services the game's components reach: the preference store, the social and
+// attribution SDKs and the application data folder.
 // The app installs them at start-up; tests install their own around each case. A missing
 // service is allowed (values then last for the run only, app events are dropped) and is
 // said once in the log, so a half-wired program still plays.
@@ -9,12 +10,20 @@ class PreferenceStore;
 namespace platform::social {
 class SocialSdk;
 }
+namespace platform::attribution {
+class AttributionSdk;
+}
+
+#include <filesystem>
+#include <optional>
 
 namespace services {
 
 struct PlatformServices {
   platform::prefs::PreferenceStore* prefs = nullptr;
   platform::social::SocialSdk* social = nullptr;
+  platform::attribution::AttributionSdk* attribution = nullptr;
+  std::filesystem::path dataFolder;  // empty: none (nothing is written to disk)
 
   static const PlatformServices& current();
 };
@@ -35,5 +44,9 @@ private:
 platform::prefs::PreferenceStore* preferenceStore();
 // The installed social SDK, or null after saying once that app events are dropped.
 platform::social::SocialSdk* socialSdk();
+// The installed attribution SDK, or null after saying once that attribution is off.
+platform::attribution::AttributionSdk* attributionSdk();
+// The installed data folder, or nullopt after saying once that files are not kept.
+std::optional<std::filesystem::path> dataFolder();
 
 }  // namespace services

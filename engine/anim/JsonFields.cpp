@@ -61,6 +61,10 @@ void read(const FieldDesc& f, const json& v) {
       break;
     case FieldKind::Int: *static_cast<int*>(f.value) = integer(v); break;
     case FieldKind::Float: *static_cast<float*>(f.value) = number(v); break;
+    case FieldKind::Double:
+      if (!v.is_number() || !std::isfinite(v.get<double>())) throw BadValue{"expected a finite number"};
+      *static_cast<double*>(f.value) = v.get<double>();
+      break;
     case FieldKind::String:
       if (!v.is_string()) throw BadValue{"expected a string"};
       *static_cast<std::string*>(f.value) = v.get<std::string>();

@@ -26,6 +26,13 @@ std::string describe(const json& v) {
 
 [[noreturn]] void expected(const char* what, const json& v) { throw BadValue{std::string("expected ") + what + ", got " + describe(v)}; }
 
+double toDouble(const json& v) {
+  if (!v.is_number()) expected("a number", v);
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) expected("a finite number", v);
+  return d;
+}
+
 float toFloat(const json& v) {
   if (!v.is_number()) expected("a number", v);
   const double d = v.get<double>();
@@ -131,6 +138,7 @@ public:
         break;
       case FieldKind::Int: *static_cast<int*>(f.value) = toInt(v); break;
       case FieldKind::Float: *static_cast<float*>(f.value) = toFloat(v); break;
+      case FieldKind::Double: *static_cast<double*>(f.value) = toDouble(v); break;
       case FieldKind::String: *static_cast<std::string*>(f.value) = toString(v); break;
       case FieldKind::Vec2: {
         auto a = toFloats<2>(v);
@@ -195,6 +203,7 @@ public:
       case FieldKind::Bool: o = *static_cast<bool*>(f.value); break;
       case FieldKind::Int: o = *static_cast<int*>(f.value); break;
       case FieldKind::Float: o = *static_cast<float*>(f.value); break;
+      case FieldKind::Double: o = *static_cast<double*>(f.value); break;
       case FieldKind::String: o = *static_cast<std::string*>(f.value); break;
       case FieldKind::Vec2: {
         auto& v = *static_cast<glm::vec2*>(f.value);

@@ -17,7 +17,7 @@ namespace engine {
 
 class Event;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Ref, RefList, IntList, FloatList, StringList, Vec3List, Event, Enum };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Ref, RefList, IntList, FloatList, StringList, Vec3List, Event, Enum, Double };
 
 // What a reference field accepts, so that loaders can check targets and resolve "#id" alone.
 struct RefType {
@@ -74,6 +74,7 @@ public:
   void field(const char* name, bool& v) { visit({name, FieldKind::Bool, &v}); }
   void field(const char* name, int& v) { visit({name, FieldKind::Int, &v}); }
   void field(const char* name, float& v) { visit({name, FieldKind::Float, &v}); }
+  void field(const char* name, double& v) { visit({name, FieldKind::Double, &v}); }  // money, where float rounding shows
   void field(const char* name, std::string& v) { visit({name, FieldKind::String, &v}); }
   void field(const char* name, glm::vec2& v) { visit({name, FieldKind::Vec2, &v}); }
   void field(const char* name, glm::vec3& v) { visit({name, FieldKind::Vec3, &v}); }

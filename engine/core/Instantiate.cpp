@@ -53,6 +53,7 @@ void copyValue(const FieldDesc& f, void* dst, const void* src, const Remap& rema
     case FieldKind::Int:
     case FieldKind::Enum: assign<int>(dst, src); break;
     case FieldKind::Float: assign<float>(dst, src); break;
+    case FieldKind::Double: assign<double>(dst, src); break;
     case FieldKind::String: assign<std::string>(dst, src); break;
     case FieldKind::Vec2: assign<glm::vec2>(dst, src); break;
     case FieldKind::Vec3: assign<glm::vec3>(dst, src); break;

@@ -28,7 +28,7 @@ TEST(SceneFiles, EveryBuildSceneLoadsWithItsScreensWired) {
     EXPECT_FALSE(ui->failpanel->activeSelf());
     EXPECT_NE(ui->progressbar->transform().parent(), nullptr);  // the bar sits in its container
   }
-  EXPECT_EQ(rig.log->count(platform::log::Level::Error), 0);
+  for (auto& line : rig.log->lines) EXPECT_NE(line.level, platform::log::Level::Error) << line.text;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(InstantiateTest, ReferencesInsideTheTreeFollowTheCopyOthersStay) {
   auto& e = root.addComponent<Everything>();
   e.count = 7;
   e.label = "copied";
+  e.price = 0.1 + 0.2;
   e.privateState = 99;
   e.target = child;                     // inside
   e.peer = outsideRecorder;             // outside
@@ -46,6 +47,7 @@ TEST(InstantiateTest, ReferencesInsideTheTreeFollowTheCopyOthersStay) {
   GameObject& copiedChild = copy.transform().children().at(0)->gameObject();
   EXPECT_EQ(c->count, 7);
   EXPECT_EQ(c->label, "copied");
+  EXPECT_EQ(c->price, 0.1 + 0.2);
   EXPECT_EQ(c->privateState, 0) << "only listed fields are copied";
   EXPECT_EQ(c->target.get(), &copiedChild);
   EXPECT_EQ(c->peer.get(), &outsideRecorder);

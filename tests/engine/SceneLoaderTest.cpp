@@ -29,7 +29,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
     "children": [{"id": "eye", "name": "Eye", "position": [0, 2, 0]}]}]})");
   assets.write("scenes/a.json", R"({"name": "Level A", "objects": [
     {"id": "boss", "name": "Boss", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": 3, "components": [
-      {"type": "Everything", "flag": true, "count": 5, "speed": 1.5, "label": "hi", "offset": [1, 0, 0],
+      {"type": "Everything", "flag": true, "count": 5, "speed": 1.5, "price": 4.99, "label": "hi", "offset": [1, 0, 0],
        "tint": "#ff000080", "mood": "Angry", "numbers": [1, 2], "target": "#guard", "peer": "#guard/Recorder",
        "spots": ["#boss", "#guard"], "template": "@prefabs/guard.json",
        "onFire": [{"target": "#guard/Recorder", "method": "ping"}]}]},
@@ -50,6 +50,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
   EXPECT_TRUE(e.flag);
   EXPECT_EQ(e.count, 5);
   EXPECT_FLOAT_EQ(e.speed, 1.5f);
+  EXPECT_EQ(e.price, 4.99) << "a 64-bit field keeps every digit";
   EXPECT_EQ(e.label, "hi");
   EXPECT_NEAR(e.tint.a, 128 / 255.0f, 1e-6);
   EXPECT_EQ(e.mood, test::Mood::Angry);

@@ -1,7 +1,8 @@
 #pragma once
-// The real preference store and offline social SDK in a temporary data folder, installed for
+// The real preference store and offline social and attribution SDKs in a temporary data folder, installed for
 // the game's components while the fixture lives. App events are read back from the outbox.
 // Header-only: only the test programs of the game layer (which link the services module) use it.
+#include "platform/attribution/OfflineAttributionSdk.hpp"
 #include "platform/outbox/Outbox.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/social/OfflineSocialSdk.hpp"
@@ -25,7 +26,7 @@ public:
     scope_.reset();
     prefs_.reset();
     prefs_ = std::make_unique<platform::prefs::PreferenceStore>(dir_.path() / platform::prefs::PreferenceStore::fileName);
-    scope_ = std::make_unique<services::ScopedPlatformServices>(services::PlatformServices{prefs_.get(), &social_});
+    scope_ = std::make_unique<services::ScopedPlatformServices>(services::PlatformServices{prefs_.get(), &social_, &attribution_, dir_.path()});
   }
 
   // Every app event sent so far: {"name", optional "value", optional "params"}.
@@ -42,6 +43,7 @@ private:
   std::vector<std::function<void()>> posted_;
   platform::social::OfflineSocialSdk social_{outbox_, [this](std::function<void()> fn) { posted_.push_back(std::move(fn)); },
                                              std::nullopt};
+  platform::attribution::OfflineAttributionSdk attribution_{outbox_};
   std::unique_ptr<platform::prefs::PreferenceStore> prefs_;
   std::unique_ptr<services::ScopedPlatformServices> scope_;
 };

@@ -45,6 +45,7 @@ class Everything : public engine::Behaviour {
     v.field("flag", flag);
     v.field("count", count);
     v.field("speed", speed);
+    v.field("price", price);
     v.field("label", label);
     v.field("offset", offset);
     v.field("turn", turn);
@@ -61,6 +62,7 @@ class Everything : public engine::Behaviour {
   bool flag = false;
   int count = 3;
   float speed = 2;
+  double price = 1;
   std::string label = "none";
   glm::vec3 offset{0, 0, 1};
   glm::quat turn{1, 0, 0, 0};

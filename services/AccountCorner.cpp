@@ -1,0 +1,36 @@
+#include "services/AccountCorner.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "services/FacebookManager.hpp"
+
+namespace {
+
+using com::quorvale::SDK::FacebookManager;
+
+FacebookManager* liveManager() {
+  FacebookManager* manager = FacebookManager::Instance.get();
+  return manager && !manager->destroyed() ? manager : nullptr;
+}
+
+}  // namespace
+
+void AccountCorner::fields(engine::FieldVisitor& v) {
+  v.field("loginButton", loginButton);
+  v.field("playerName", playerName);
+  v.field("playerPicture", playerPicture);
+}
+
+void AccountCorner::start() {
+  FacebookManager* manager = liveManager();
+  if (!manager) return;
+  // What an earlier login left on the device shows at once, before any fetch answers.
+  if (engine::Label* label = playerName.get())
+    if (std::string stored = manager->GetUserName(); !stored.empty()) label->text = stored;
+  if (engine::Image* image = playerPicture.get(); image && !image->sprite) image->sprite = manager->GetUserProfilePicture();
+}
+
+void AccountCorner::update() {
+  FacebookManager* manager = liveManager();
+  if (engine::GameObject* button = loginButton.get())
+    if (const bool wanted = !manager || !manager->IsFacebookLoggedIn(); button->activeSelf() != wanted) button->setActive(wanted);
+}
