@@ -2,9 +2,9 @@
 
 #include "app/AssetFolder.hpp"
 #include "app/Dump.hpp"
-#include "app/GameTrace.hpp"
 #include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
+#include "app/RunMonitor.hpp"
 #include "app/Trace.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/LoadError.hpp"
@@ -47,7 +47,6 @@ int usageError(const std::string& line) {
 
 // Options whose subsystems have not landed yet answer plainly instead of being ignored.
 std::optional<std::string> unavailable(const Options& o) {
-  if (o.levels) return "--levels";
   if (o.autoplay) return "--autoplay";
   return std::nullopt;
 }
@@ -117,8 +116,7 @@ int run(const Options& options) {
     trace = std::make_unique<Trace>(*options.traceFile, world);
     if (!trace->ok()) return fail("cannot write the trace file " + *options.traceFile);
   }
-  std::optional<GameTrace> gameTrace;
-  if (trace) gameTrace.emplace(*trace, platform.outbox());
+  RunMonitor monitor(world, platform.outbox(), trace.get(), options.headless ? &std::cout : nullptr);
   try {
     installSystems(world, assets);
     auto& physics = *world.system<engine::PhysicsWorld>();
@@ -161,12 +159,15 @@ int run(const Options& options) {
     }
     if (window && !windowInput) SDL_PumpEvents();  // a replayed window still answers its desktop
     world.frame(dt);
-    if (!window) continue;
-    const bool lastFrame = options.frames && frame + 1 == *options.frames;
-    if (lastFrame && options.screenshotFile && !saveScreenshot(*window, *options.screenshotFile, error))
-      return fail("cannot save the screenshot " + *options.screenshotFile + ": " + error);
-    window->swap();
-    if (windowInput && windowInput->quitRequested()) break;
+    monitor.afterFrame();
+    const bool last = (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels);
+    if (window) {
+      if (last && options.screenshotFile && !saveScreenshot(*window, *options.screenshotFile, error))
+        return fail("cannot save the screenshot " + *options.screenshotFile + ": " + error);
+      window->swap();
+      if (windowInput && windowInput->quitRequested()) break;
+    }
+    if (last) break;
   }
   return 0;
 }
