@@ -22,6 +22,10 @@ swarm_module(platform_outbox platform/outbox platform_sqlite nlohmann_json::nloh
 swarm_module(platform_social platform/social platform_outbox platform_files)
 swarm_module(platform_attribution platform/attribution platform_outbox)
 
+# Game: the crowd (game/) and the wall objects on top of it (track/)
+swarm_module(game game engine_physics engine_anim engine_ui engine_input engine_assets)
+swarm_module(track track game)
+
 # The program.
 file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
 list(FILTER app_sources EXCLUDE REGEX "/main\\.cpp$")
@@ -43,6 +47,9 @@ swarm_tests(test_anim tests/anim engine_anim)
 swarm_tests(test_input tests/input engine_input)
 swarm_tests(test_ui tests/ui engine_ui)
 swarm_tests(test_app tests/app swarm_app platform_files nlohmann_json::nlohmann_json)
+swarm_module(crowd_test_support tests/support/crowd track swarm_test_support)
+swarm_tests(test_game tests/game crowd_test_support)
+swarm_tests(test_track tests/track crowd_test_support)
 target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
 add_dependencies(test_app swarmclimb)
 
@@ -62,3 +69,7 @@ if(TARGET bench_prefs)
   target_link_libraries(bench_prefs PRIVATE platform_prefs platform_outbox)
 endif()
 swarm_tests(test_render tests/render engine_render)
+# Game benchmarks
+if(TARGET bench_crowd)
+  target_link_libraries(bench_crowd PRIVATE track)
+endif()
