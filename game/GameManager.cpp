@@ -100,10 +100,10 @@ void GameManager::addtoplayer(int num) {
   if (num <= 0) return;
   dropGone();
   if (playercrowd.empty()) return;
-  const int room = kMaxCrowd - static_cast<int>(playercrowd.size()) - unjoined_;
+  const int room = crowdcap - static_cast<int>(playercrowd.size()) - unjoined_;
   if (num > room) {
     if (!capReported_)
-      platform::log::warning("The crowd is capped at {} climbers; {} more were not spawned", kMaxCrowd, num - std::max(room, 0));
+      platform::log::warning("The crowd is capped at {} climbers; {} more were not spawned", crowdcap, num - std::max(room, 0));
     capReported_ = true;
     num = room;
     if (num <= 0) return;

@@ -22,6 +22,7 @@ class GameManager : public engine::Behaviour {
   // Most climbers a crowd can have. Levels stay in the low hundreds; a multiplying gate on a big
   // crowd (or the Z key held down) must not stall the game spawning tens of thousands.
   static constexpr int kMaxCrowd = 2000;
+  int crowdcap = kMaxCrowd;  // not a scene field; tests lower it
 
   // The manager of the current level; a destroyed one counts as absent.
   static engine::Ref<GameManager> instance;
