@@ -1,4 +1,5 @@
 // Gates against crowds of several sizes: crowd change, label, colours, its row, firing once.
+#include "engine/core/Instantiate.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/ui/Renderer.hpp"
 #include "platform/log/CaptureSink.hpp"
@@ -95,6 +96,22 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"TimesZeroLoses", false, 0, 7, 0, "?", kSceneColour, kDecrease},
                       GateCase{"NegativeFactorChangesNothing", false, -2, 7, 7, "?", kSceneColour, kSceneColour}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GateCtrlTest, ThePrefabShowsItsValueAndFiresWhenTheCrowdClimbsIn) {
+  GateScene scene;
+  engine::GameObject& go = engine::instantiate(scene.loader.prefabAsset("prefabs/gate.json"), {0, 3, -0.5f}, {1, 0, 0, 0});
+  GateCtrl& gate = *go.getComponent<GateCtrl>();
+  gate.gatevalue = 3;
+  scene.frame();
+  EXPECT_EQ(scene.label(gate).text, "+3");
+  EXPECT_EQ(scene.panel(gate), gate.increasemat.color);
+  scene.frame(10);
+  EXPECT_FALSE(gate.passed) << "out of reach until the crowd climbs";
+  scene.pointer.press(300);
+  scene.frame(40);  // climbs 0.04 a step into the gate's volume
+  EXPECT_TRUE(gate.passed);
+  EXPECT_EQ(scene.manager.playercrowd.size(), 4u);
+}
 
 TEST(GateCtrlTest, AnAdditionIsLoggedWithTheGateAndWhatEnteredIt) {
   platform::log::ScopedCapture log;
