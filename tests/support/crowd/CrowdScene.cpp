@@ -47,23 +47,19 @@ const ScreensRecorder::Call* ScreensRecorder::find(const std::string& what) cons
   return nullptr;
 }
 
-namespace {
-
-engine::PhysicsWorld& physicsOf(engine::World& world) {
+PointerScript& installLevelSystems(engine::World& world) {
   registerTrackComponents();
   engine::PhysicsWorld& physics = engine::PhysicsWorld::install(world);
   engine::CollisionLayers layers;
   if (layers.load("assets/physics.json")) physics.setLayers(layers);
   engine::AnimatorSystem::install(world, "assets");
-  return physics;
+  auto source = std::make_unique<PointerScript>();
+  PointerScript& pointer = *source;
+  engine::Input::install(world, std::move(source));
+  return pointer;
 }
 
-PointerScript& pointerOf(engine::World& world) {
-  auto source = std::make_unique<PointerScript>();
-  PointerScript& ref = *source;
-  engine::Input::install(world, std::move(source));
-  return ref;
-}
+namespace {
 
 template <class T>
 T& with(engine::GameObject& go) {
@@ -79,8 +75,8 @@ engine::GameObject& placed(engine::World& world, const std::string& name, glm::v
 }  // namespace
 
 CrowdScene::CrowdScene()
-    : physics(physicsOf(world)),
-      pointer(pointerOf(world)),
+    : pointer(installLevelSystems(world)),
+      physics(*world.system<engine::PhysicsWorld>()),
       loader(world, "assets"),
       climberPrefab(loader.prefabAsset("prefabs/climber.json")),
       camera(placed(world, kMainCameraName, {0, 4, -9}).transform()),

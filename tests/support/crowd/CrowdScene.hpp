@@ -63,14 +63,18 @@ class BossSpy final : public BossTarget {
   void attack() override { ++attacks; }
 };
 
+// Physics with the game's layers, the animator and input fed by a PointerScript: what a level
+// needs from the engine.
+PointerScript& installLevelSystems(engine::World& world);
+
 struct CrowdScene {
   static constexpr float kTop = 21.4f;  // the boss stands at kTop + 1.4
 
   CrowdScene();
 
   engine::World world;
-  engine::PhysicsWorld& physics;
   PointerScript& pointer;
+  engine::PhysicsWorld& physics;
   engine::SceneLoader loader;
   engine::GameObject& climberPrefab;
 

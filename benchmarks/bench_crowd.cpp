@@ -1,0 +1,176 @@
+// The crowd on the test level with the real climber prefab: spawning 1,000 copies of the leader
+// (time and our own memory per climber, Bullet's allocations not counted), and one 0.02 s frame
+// of a 1,000-climber crowd climbing with the roster's pull, against plain Bullet stepping the same
+// bodies (a capsule per climber, seven kinematic body parts that meet nothing in the crowd).
+#include "engine/anim/AnimatorSystem.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/CollisionLayers.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/GameManager.hpp"
+#include "track/Registration.hpp"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+// Our own heap use: every operator new. Bullet allocates through its own malloc-based allocator.
+static std::atomic<long long> gLiveBytes{0};
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n + 16);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  gLiveBytes += static_cast<long long>(n);
+  return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  char* base = static_cast<char*>(p) - 16;
+  gLiveBytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(base));
+  std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// Steering that always presses.
+struct Pressing final : engine::InputSource {
+  engine::InputFrame next(int) override {
+    engine::InputFrame f;
+    f.held = true;
+    f.position = {270, 480};
+    return f;
+  }
+};
+
+struct Level {
+  engine::World world;
+  GameManager* manager = nullptr;
+  explicit Level(bool press) {
+    registerTrackComponents();
+    auto& physics = engine::PhysicsWorld::install(world);
+    engine::CollisionLayers layers;
+    if (layers.load("assets/physics.json")) physics.setLayers(layers);
+    engine::AnimatorSystem::install(world, "assets");
+    if (press) engine::Input::install(world, std::make_unique<Pressing>());
+    engine::SceneLoader loader(world, "assets");
+    auto built = loader.loadScene("scenes/level_test.json");
+    if (!built) std::abort();
+    world.activate(built->roots);
+    world.frame(kStep);
+    manager = GameManager::live();
+    if (press) manager->playercrowd.front()->camc->shouldmove = true;
+  }
+};
+
+void BM_AddToPlayer1000(benchmark::State& state) {
+  Level level(false);
+  double bytesPerClimber = 0;
+  for (auto _ : state) {
+    const long long before = gLiveBytes;
+    level.manager->addtoplayer(1000);
+    state.PauseTiming();
+    level.world.frame(kStep);  // the copies start and their bodies enter the physics world
+    bytesPerClimber = double(gLiveBytes - before) / 1000;
+    level.manager->removefromplayer(1000, false);
+    for (auto* root : level.world.roots())
+      if (root->name.starts_with("Climber(Clone)")) level.world.destroy(*root);
+    level.world.frame(kStep);
+    state.ResumeTiming();
+  }
+  state.counters["us_per_copy"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bytes_per_climber"] = bytesPerClimber;
+  state.counters["target_ms"] = 5;
+  state.counters["target_bytes_per_climber"] = 8192;
+}
+BENCHMARK(BM_AddToPlayer1000)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdFrame1000(benchmark::State& state) {
+  Level level(true);
+  level.manager->addtoplayer(999);
+  for (int i = 0; i < 25; ++i) level.world.frame(kStep);  // let the crowd settle
+  for (auto _ : state) level.world.frame(kStep);
+  state.counters["climbers"] = double(level.manager->playercrowd.size());
+}
+BENCHMARK(BM_CrowdFrame1000)->Unit(benchmark::kMillisecond);
+
+// Plain Bullet: the same 1,000 capsules and 7,000 kinematic parts, moved and pulled by hand.
+struct RawCrowd {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btCapsuleShape capsule{0.25f, 0.8f};
+  btBoxShape part{btVector3(0.08f, 0.15f, 0.08f)};
+  std::vector<std::unique_ptr<btRigidBody>> members, parts;
+  std::vector<btVector3> partOffsets;
+
+  RawCrowd() {
+    world.setGravity(btVector3(0, 0, 0));
+    btVector3 inertia;
+    capsule.calculateLocalInertia(1.0f, inertia);
+    const short crowd = 1 << 8, crowdParts = 1 << 9;
+    for (int i = 0; i < 1000; ++i) {
+      const btVector3 at(0.01f * float(i % 30) - 0.15f, 1 + 0.01f * float(i / 30), -0.5f);
+      btRigidBody::btRigidBodyConstructionInfo info(i == 0 ? 1000.0f : 1.0f, nullptr, &capsule, inertia);
+      info.m_startWorldTransform.setIdentity();
+      info.m_startWorldTransform.setOrigin(at);
+      auto body = std::make_unique<btRigidBody>(info);
+      body->setActivationState(DISABLE_DEACTIVATION);
+      body->setLinearFactor(btVector3(1, 1, 0));
+      body->setAngularFactor(btVector3(0, 0, 0));
+      world.addRigidBody(body.get(), crowd, short(~crowdParts & ~0));
+      members.push_back(std::move(body));
+      for (int k = 0; k < 7; ++k) {
+        btRigidBody::btRigidBodyConstructionInfo pinfo(0.0f, nullptr, &part);
+        pinfo.m_startWorldTransform.setIdentity();
+        const btVector3 offset(0.1f * float(k % 3) - 0.1f, 0.15f * float(k) - 0.4f, 0);
+        pinfo.m_startWorldTransform.setOrigin(at + offset);
+        auto p = std::make_unique<btRigidBody>(pinfo);
+        p->setCollisionFlags(p->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        p->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(p.get(), crowdParts, short(~(crowd | crowdParts)));
+        parts.push_back(std::move(p));
+        partOffsets.push_back(offset);
+      }
+    }
+  }
+  void step() {
+    const btVector3 leader = members[0]->getWorldTransform().getOrigin();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      btRigidBody& b = *members[i];
+      btTransform t = b.getWorldTransform();
+      t.setOrigin(t.getOrigin() + btVector3(0, 0.04f, 0));
+      b.setWorldTransform(t);
+      const btVector3 d = leader - t.getOrigin();
+      if (i > 0 && d.length2() > 0) b.applyCentralForce(d.normalized() * 8);
+      for (int k = 0; k < 7; ++k) {
+        btTransform pt = t;
+        pt.setOrigin(t.getOrigin() + partOffsets[i * 7 + std::size_t(k)]);
+        parts[i * 7 + std::size_t(k)]->setWorldTransform(pt);
+      }
+    }
+    world.stepSimulation(kStep, 0, kStep);
+  }
+};
+
+void BM_RawBulletCrowdStep1000(benchmark::State& state) {
+  RawCrowd raw;
+  for (int i = 0; i < 25; ++i) raw.step();
+  for (auto _ : state) raw.step();
+}
+BENCHMARK(BM_RawBulletCrowdStep1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

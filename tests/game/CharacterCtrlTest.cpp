@@ -1,0 +1,106 @@
+// The character body of the real climber prefab: animated start, ragdoll switch, throw-off
+// impulses and the named triggers.
+#include "engine/anim/Animator.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/CharacterCtrl.hpp"
+#include "tests/support/crowd/CrowdScene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Rigidbody;
+
+struct PartState {
+  bool trigger, kinematic, gravity;
+  friend bool operator==(const PartState&, const PartState&) = default;
+};
+
+std::vector<PartState> partsOf(const CharacterCtrl& c) {
+  std::vector<PartState> out;
+  for (auto& p : c.bodyparts) {
+    Rigidbody* rb = p->attachedRigidbody();
+    out.push_back({p->isTrigger, rb->isKinematic, rb->useGravity});
+  }
+  return out;
+}
+
+struct CharacterCtrlTest : ::testing::Test {
+  test::CrowdScene scene;
+  CharacterCtrl& character = *scene.leader.character;
+};
+
+TEST_F(CharacterCtrlTest, StartsAnimatedAndSwitchesToRagdollAndBack) {
+  scene.frame();
+  ASSERT_EQ(character.bodyparts.size(), 7u);
+  const std::vector<PartState> animated(7, {true, true, false});
+  EXPECT_EQ(partsOf(character), animated);
+  EXPECT_TRUE(character.anim->enabled());
+
+  character.activateRagdoll(true);
+  EXPECT_EQ(partsOf(character), std::vector<PartState>(7, {false, false, true}));
+  EXPECT_FALSE(character.anim->enabled());
+
+  character.activateRagdoll(false);
+  EXPECT_EQ(partsOf(character), animated);
+  EXPECT_TRUE(character.anim->enabled());
+}
+
+TEST(CharacterCtrlCases, ThrowOffImpulseDependsOnKindAndFacing) {
+  struct Case {
+    glm::vec3 facingEuler;
+    bool hard;
+    glm::vec3 impulse;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, false, {0, 0, -10}},
+      {{0, 0, 0}, true, {0, 100, -100}},
+      {{0, -90, 0}, true, {100, 100, 0}},  // facing -X
+  };
+  for (const Case& c : cases) {
+    test::CrowdScene s;
+    s.leader.transform().setRotation(engine::eulerDegrees(c.facingEuler));
+    s.frame();
+    CharacterCtrl& ch = *s.leader.character;
+    Rigidbody& part0 = *ch.bodyparts[0]->attachedRigidbody();
+    ch.throwoff(c.hard);
+    const glm::vec3 momentum = part0.velocity() * part0.mass;
+    EXPECT_NEAR(momentum.x, c.impulse.x, 1e-3) << c.hard;
+    EXPECT_NEAR(momentum.y, c.impulse.y, 1e-3) << c.hard;
+    EXPECT_NEAR(momentum.z, c.impulse.z, 1e-3) << c.hard;
+    EXPECT_FALSE(ch.anim->enabled());
+  }
+}
+
+TEST_F(CharacterCtrlTest, ThrownOffBodyFallsAwayFromTheWall) {
+  scene.frame();
+  const glm::vec3 before = character.bodyparts[0]->transform().position();
+  character.throwoff(false);
+  scene.frame(50);
+  const glm::vec3 after = character.bodyparts[0]->transform().position();
+  EXPECT_LT(after.z, before.z - 0.5f) << "pushed back towards the camera";
+  EXPECT_LT(after.y, before.y - 3) << "falls under gravity";
+}
+
+TEST(CharacterCtrlCases, OperationsFireTheirTriggers) {
+  struct Case {
+    void (CharacterCtrl::*op)();
+    const char* state;
+  };
+  // From the climbing state each trigger leads to its own state; hang() fires "idle".
+  const Case cases[] = {{&CharacterCtrl::hang, "idle"}, {&CharacterCtrl::lift, "lift"},
+                        {&CharacterCtrl::attack, "attack"}, {&CharacterCtrl::win, "win"}};
+  for (const Case& c : cases) {
+    test::CrowdScene s;
+    CharacterCtrl& ch = *s.leader.character;
+    s.frame();
+    ch.climb();
+    s.frame();
+    ASSERT_EQ(ch.anim->currentState().name, "climb");
+    (ch.*c.op)();
+    s.frame();
+    EXPECT_EQ(ch.anim->currentState().name, c.state);
+  }
+}
+
+}  // namespace
