@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "game/CameraFollower.hpp"
 #include "engine/render/Camera.hpp"
+#include "platform/log/Log.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -47,7 +48,10 @@ engine::Transform* GameManager::camera() {
 
 // ---- roster ----
 
-void GameManager::join(PlayerController& member) { playercrowd.emplace_back(member); }
+void GameManager::join(PlayerController& member) {
+  if (unjoined_ > 0) --unjoined_;
+  playercrowd.emplace_back(member);
+}
 
 void GameManager::leave(PlayerController& member) {
   const Snapshot before = snapshot();
@@ -97,6 +101,14 @@ void GameManager::addtoplayer(int num) {
   if (num <= 0) return;
   dropGone();
   if (playercrowd.empty()) return;
+  const int room = crowdcap - static_cast<int>(playercrowd.size()) - unjoined_;
+  if (num > room) {
+    if (!capReported_)
+      platform::log::warning("The crowd is capped at {} climbers; {} more were not spawned", crowdcap, num - std::max(room, 0));
+    capReported_ = true;
+    num = room;
+    if (num <= 0) return;
+  }
   PlayerController& leader = *playercrowd.front();
   engine::GameObject& original = leader.gameObject();
   const glm::vec3 position = leader.transform().position();
@@ -108,6 +120,7 @@ void GameManager::addtoplayer(int num) {
     glm::vec2 d = engine::Random::insideUnitCircle();
     if (const float len = glm::length(d); len > 0) d /= len;
     engine::GameObject& copy = engine::instantiate(original, position + kSpawnSpacing * glm::vec3(d, 0.0f), rotation);
+    ++unjoined_;
     copy.name += std::to_string(i);
     auto* member = copy.getComponent<PlayerController>();
     if (!member) continue;

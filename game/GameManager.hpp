@@ -19,6 +19,10 @@ class GameManager : public engine::Behaviour {
   static constexpr float kSpawnSpacing = 0.01f;      // copies appear this far from the leader
   static constexpr int kDebugBatch = 10;             // climbers added or removed by the Z and X keys
   static constexpr float kWinDelay = 2, kLoseDelay = 1;
+  // Most climbers a crowd can have. Levels stay in the low hundreds; a multiplying gate on a big
+  // crowd (or the Z key held down) must not stall the game spawning tens of thousands.
+  static constexpr int kMaxCrowd = 2000;
+  int crowdcap = kMaxCrowd;  // not a scene field; tests lower it
 
   // The manager of the current level; a destroyed one counts as absent.
   static engine::Ref<GameManager> instance;
@@ -67,4 +71,6 @@ private:
   void updateLabels();
 
   engine::Ref<engine::Transform> cam;
+  int unjoined_ = 0;         // copies made by addtoplayer that have not started yet
+  bool capReported_ = false;  // the cap is logged once a level
 };

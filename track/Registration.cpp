@@ -4,6 +4,12 @@
 #include "game/Registration.hpp"
 #include "track/BossCtrl.hpp"
 #include "track/CamFacer.hpp"
+#include "track/EnemyCtrl.hpp"
+#include "track/EnemyHiveCtrl.hpp"
+#include "track/EnemyUnit.hpp"
+#include "track/GateCtrl.hpp"
+#include "track/NormalisedTimeCallback.hpp"
+#include "track/ObstacleCtrl.hpp"
 #include "track/OffsetFolloer.hpp"
 #include "track/baloonscript.hpp"
 
@@ -14,4 +20,10 @@ void registerTrackComponents() {
   registry.add<OffsetFolloer>();
   registry.add<baloonscript>();
   registry.add<BossCtrl>();
+  registry.add<GateCtrl>();
+  registry.add<EnemyHiveCtrl>();
+  registry.add<EnemyUnit>();
+  registry.add<EnemyCtrl>();
+  registry.add<ObstacleCtrl>();
+  engine::StateMachineBehaviour::registerType<NormalisedTimeCallback>();
 }

@@ -49,7 +49,8 @@ TEST(LevelSceneTest, CrowdClimbsToTheBossAndStartsTheFight) {
   frame(60 * 4);
   EXPECT_EQ(boss.anim->currentState().name, "attack") << "the first climber to arrive starts the fight";
   EXPECT_FALSE(manager->gameover);
-  EXPECT_EQ(manager->playercrowd.size(), 11u);
+  EXPECT_LT(manager->playercrowd.size(), 11u) << "the boss's blows have begun to land";
+  EXPECT_GT(boss.hp, 0);
 }
 
 }  // namespace
