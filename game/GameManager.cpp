@@ -12,6 +12,9 @@
 #include "platform/log/Log.hpp"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
 
 #include <algorithm>
 #include <string>
@@ -119,7 +122,8 @@ void GameManager::addtoplayer(int num) {
   for (int i = 0; i < num; ++i) {
     glm::vec2 d = engine::Random::insideUnitCircle();
     if (const float len = glm::length(d); len > 0) d /= len;
-    engine::GameObject& copy = engine::instantiate(original, position + kSpawnSpacing * glm::vec3(d, 0.0f), rotation);
+    const float spread = i < kCloseCopies ? 0.0f : kCopyCell * std::sqrt(static_cast<float>(i - kCloseCopies + 1) / glm::pi<float>());
+    engine::GameObject& copy = engine::instantiate(original, position + (kSpawnSpacing + spread) * glm::vec3(d, 0.0f), rotation);
     ++unjoined_;
     copy.name += std::to_string(i);
     auto* member = copy.getComponent<PlayerController>();

@@ -17,6 +17,11 @@ class GameManager : public engine::Behaviour {
   static constexpr float kFollowerMassShare = 1000;  // leader mass / follower mass
   static constexpr float kFollowerDragShare = 100;   // leader drag / follower drag
   static constexpr float kSpawnSpacing = 0.01f;      // copies appear this far from the leader
+  // A big spawn all at one point would have the physics sort out every pair of copies at
+  // once (a long stall for hundreds of climbers). Past the first few, copies of one spawn are
+  // laid out over a disc that grows with their number, about one climber apart.
+  static constexpr int kCloseCopies = 16;
+  static constexpr float kCopyCell = 0.5f;
   static constexpr int kDebugBatch = 10;             // climbers added or removed by the Z and X keys
   static constexpr float kWinDelay = 2, kLoseDelay = 1;
   // Most climbers a crowd can have. Levels stay in the low hundreds; a multiplying gate on a big

@@ -58,6 +58,24 @@ TEST_F(GameManagerTest, AddToPlayerSpawnsCopiesBesideTheLeaderThatJoinBeforeThei
   }
 }
 
+TEST_F(GameManagerTest, ABigSpawnSpreadsOverADiscInsteadOfOnePoint) {
+  scene.crowdOf(1);
+  const glm::vec3 spot = leader.transform().position();
+  manager.addtoplayer(200);
+  std::vector<glm::vec3> spawned;
+  for (engine::GameObject* root : scene.world.roots())
+    if (root->name.starts_with("Climber(Clone)")) spawned.push_back(root->transform().position());
+  ASSERT_EQ(spawned.size(), 200u);
+  int close = 0, overlapping = 0;
+  for (std::size_t i = 0; i < spawned.size(); ++i) {
+    close += glm::distance(spawned[i], spot) < 0.011f;
+    EXPECT_FLOAT_EQ(spawned[i].z, spot.z);
+    for (std::size_t j = i + 1; j < spawned.size(); ++j) overlapping += glm::distance(spawned[i], spawned[j]) < 0.25f;
+  }
+  EXPECT_EQ(close, GameManager::kCloseCopies) << "the first copies still appear right beside the leader";
+  EXPECT_LT(overlapping, 200 * 199 / 2 / 10) << "far fewer touching pairs than a pile at one point";
+}
+
 TEST_F(GameManagerTest, AddToPlayerWhilePressingStartsCopiesClimbing) {
   scene.pointer.press(270);
   scene.frame(2);
