@@ -56,6 +56,7 @@ struct ColliderRecord : Handle {
   glm::vec3 offset{0.0f};                          // centre in the body object's axes
   glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint32_t chain = 0;  // transform versions from this object up to the body (or the root)
+  bool listens = true;      // a behaviour on its object or its body's object may want contacts
   std::size_t slot = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
+#include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/BulletMath.hpp"
@@ -90,6 +91,12 @@ btVector3 factors(int constraints, int firstBit) {
 }
 
 std::int32_t groupOf(int layer) { return CollisionLayers::valid(layer) ? std::int32_t(1u << layer) : 0; }
+
+bool hasBehaviour(const GameObject& go) {
+  for (auto& c : go.components())
+    if (dynamic_cast<const Behaviour*>(c.get())) return true;
+  return false;
+}
 
 template <class T>
 void eraseSlot(std::vector<std::unique_ptr<T>>& list, T* record) {
@@ -444,6 +451,8 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
   const detail::ColliderSettings now = settingsOf(collider);
   const Transform* stop = c.body ? &c.body->rigidbody->transform() : nullptr;
   const std::uint32_t chain = chainOf(&collider.transform(), stop);
+  // Pairs where neither side has a behaviour to call are not tracked at all (dense crowds).
+  c.listens = hasBehaviour(collider.gameObject()) || (stop && hasBehaviour(stop->gameObject()));
   if (now == c.applied && chain == c.chain) return;
 
   if (chain != c.chain && bodyAbove(collider) != c.body) {
