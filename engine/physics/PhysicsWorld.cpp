@@ -508,15 +508,21 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
   }
   refresh(b);
   if (b.applied.isKinematic && (rb.targetPosition_ || rb.targetRotation_)) {
-    const btTransform& now = b.body->getWorldTransform();
-    const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
-    const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
-    b.body->setWorldTransform(toBt(pos + rot * b.com, rot));
-    rb.targetPosition_.reset();
-    rb.targetRotation_.reset();
+    b.body->setWorldTransform(takeTarget(b));
     b.movedByTarget = true;
   }
   placeTriggers(b);
+}
+
+// The body pose that movePosition/moveRotation asked for; the part not asked for stays.
+btTransform PhysicsWorld::takeTarget(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  const btTransform& now = b.body->getWorldTransform();
+  const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
+  const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
+  rb.targetPosition_.reset();
+  rb.targetRotation_.reset();
+  return toBt(pos + rot * b.com, rot);
 }
 
 void PhysicsWorld::prepareJoint(JointRecord& j) {
@@ -559,14 +565,9 @@ void PhysicsWorld::writeBack() {
     Rigidbody& rb = *b.rigidbody;
     const bool simulated = !b.applied.isKinematic;
     if (simulated && (rb.targetPosition_ || rb.targetRotation_)) {
-      const btTransform& now = b.body->getWorldTransform();
-      const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
-      const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
-      const btTransform pose = toBt(pos + rot * b.com, rot);
+      const btTransform pose = takeTarget(b);
       b.body->setWorldTransform(pose);
       b.body->setInterpolationWorldTransform(pose);
-      rb.targetPosition_.reset();
-      rb.targetRotation_.reset();
     }
     if (!simulated && !b.movedByTarget) continue;
     b.movedByTarget = false;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class btTransform;
+
 namespace engine {
 
 class Collider;
@@ -61,6 +63,7 @@ private:
   void prepareBody(detail::BodyRecord& b);
   void prepareJoint(detail::JointRecord& j);
   void writeBack();
+  static btTransform takeTarget(detail::BodyRecord& b);
 
   // The nearest body up the chain that is in the physics world.
   static detail::BodyRecord* bodyAbove(const Collider& c);

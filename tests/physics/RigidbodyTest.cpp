@@ -135,3 +135,27 @@ TEST_F(RigidbodyTest, SimulatedBodyLandsOnAStaticFloorAndReportsTheCollision) {
 }
 
 }  // namespace physics_test
+
+#include "engine/physics/Joint.hpp"
+
+namespace physics_test {
+
+TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
+  Rigidbody& top = ball("top", {0, 5, 0});
+  top.isKinematic = true;
+  Rigidbody& arm = ball("arm", {1, 5, 0}, true);
+  auto& joint = arm.gameObject().addComponent<Joint>();
+  joint.connectedBody = &top;
+  joint.anchor = {-0.5f, 0, 0};
+  joint.swingLimit = 90.0f;
+  step(100);
+  EXPECT_TRUE(joint.connected());
+  // The arm swung down about the joint point, half a unit from its centre.
+  EXPECT_NEAR(glm::distance(arm.transform().position(), glm::vec3(0.5f, 5, 0)), 0.5f, 0.03f);
+  EXPECT_LT(arm.transform().position().y, 4.9f);
+  world.destroy(top.gameObject());
+  step();
+  EXPECT_FALSE(joint.connected());
+}
+
+}  // namespace physics_test
