@@ -1,25 +1,42 @@
-// A dense crowd of capsules pulled towards a rising leader, stepped through the engine and as
-// the same scene in plain Bullet. Prints both per-step times and their ratio.
+// Physics step figures. A dense crowd of capsules pulled towards a rising leader is stepped
+// through the engine and, in lock-step, as the same bodies in plain Bullet: both scenes start
+// alike, take the same steps in alternating order, and must end in the same state, so the ratio
+// compares our overhead and nothing else. A second figure times the game's real crowd shape:
+// every climber also carries seven kinematic trigger body parts on a layer of their own.
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#define RUNNING_ON_VALGRIND 0
+#endif
 
 namespace {
 
 constexpr float kStep = 0.02f;
 constexpr float kRise = 0.04f;  // the leader's climb per step
 constexpr float kPull = 2.0f;   // force per unit of distance to the leader
+constexpr float kAngularDrag = 0.05f;
+constexpr int kWarmUp = 50;     // steps that let the crowd pack together before timing
+constexpr double kTarget = 1.15;
 
 glm::vec3 startOf(int i) {
   const int side = 40;
@@ -37,23 +54,67 @@ class Crowd : public engine::Behaviour {
   }
 };
 
+// Stands for the climber's own game logic: a behaviour on the body that wants no contacts.
+class Member : public engine::Behaviour {
+  SWARM_COMPONENT(Member)
+};
+
+constexpr int kCrowdLayer = 8, kPartLayer = 9;
+
 struct EngineScene {
   engine::World world;
-  EngineScene(int n) {
-    engine::PhysicsWorld::install(world);
-    auto& crowd = world.createObject("crowd").addComponent<Crowd>();
+  Crowd* crowd = nullptr;
+
+  // withParts: each member also gets a Member behaviour and seven kinematic trigger parts.
+  EngineScene(int n, bool withParts = false) {
+    auto& physics = engine::PhysicsWorld::install(world);
+    if (withParts) {
+      engine::CollisionLayers layers;
+      layers.setName(kCrowdLayer, "Crowd");
+      layers.setName(kPartLayer, "CrowdPart");
+      layers.setCollides(kPartLayer, kPartLayer, false);
+      layers.setCollides(kPartLayer, kCrowdLayer, false);
+      physics.setLayers(layers);
+    }
+    crowd = &world.createObject("crowd").addComponent<Crowd>();
     for (int i = 0; i < n; ++i) {
+      // Built inactive so each body enters Bullet once, whole, as in the plain scene.
       auto& go = world.createObject("member");
+      go.setActive(false);
       go.transform().setPosition(startOf(i));
+      auto& rb = go.addComponent<engine::Rigidbody>();
+      rb.useGravity = false;
+      rb.angularDrag = kAngularDrag;
       auto& capsule = go.addComponent<engine::CapsuleCollider>();
       capsule.radius = 0.25f;
       capsule.height = 0.5f;
-      auto& rb = go.addComponent<engine::Rigidbody>();
-      rb.useGravity = false;
-      crowd.members.push_back(&rb);
+      crowd->members.push_back(&rb);
+      if (withParts) {
+        go.layer = kCrowdLayer;
+        go.addComponent<Member>();
+        addParts(go);
+      }
+      go.setActive(true);
     }
   }
-  void step() { world.frame(kStep); }
+
+  // Head, torso, hips, two arms, two legs: animated, so kinematic, and triggers for gates.
+  void addParts(engine::GameObject& climber) {
+    static const glm::vec3 spots[7] = {{0, 0.2f, 0}, {0, 0.05f, 0}, {0, -0.08f, 0}, {-0.12f, 0.05f, 0},
+                                       {0.12f, 0.05f, 0}, {-0.06f, -0.18f, 0}, {0.06f, -0.18f, 0}};
+    for (const glm::vec3& spot : spots) {
+      auto& part = world.createObject("part", &climber.transform());
+      part.layer = kPartLayer;
+      part.transform().setLocalPosition(spot);
+      auto& sphere = part.addComponent<engine::SphereCollider>();
+      sphere.radius = 0.06f;
+      sphere.isTrigger = true;
+      part.addComponent<engine::Rigidbody>().isKinematic = true;
+    }
+  }
+
+  void step() { world.frame(kStep); }  // one frame of one fixed step
+  glm::vec3 position(int i) const { return crowd->members[std::size_t(i)]->transform().position(); }
 };
 
 struct RawScene {
@@ -65,17 +126,21 @@ struct RawScene {
   btCapsuleShape shape{0.25f, 0.0f};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   btVector3 leader{0, 0, 0};
-  RawScene(int n) {
+
+  explicit RawScene(int n) {
     world.setGravity(btVector3(0, 0, 0));
     btVector3 inertia;
     shape.calculateLocalInertia(1.0f, inertia);
+    // The engine turns drag d into Bullet damping 1 - (1 + d * dt)^(-1 / dt); the same body here.
+    const float damping = float(1.0 - std::pow(1.0 + double(kAngularDrag) * kStep, -1.0 / kStep));
     for (int i = 0; i < n; ++i) {
       btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape, inertia);
       const glm::vec3 p = startOf(i);
       info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
-      info.m_angularDamping = 0.05f;
+      info.m_angularDamping = damping;
       bodies.push_back(std::make_unique<btRigidBody>(info));
       bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+      bodies.back()->setFlags(0);  // the engine leaves out the gyroscopic term as well
       world.addRigidBody(bodies.back().get());
     }
   }
@@ -87,51 +152,120 @@ struct RawScene {
     for (auto& b : bodies) b->applyCentralForce((leader - b->getWorldTransform().getOrigin()) * kPull);
     world.stepSimulation(kStep, 0, kStep);
   }
+  glm::vec3 position(int i) const {
+    const btVector3& p = bodies[std::size_t(i)]->getWorldTransform().getOrigin();
+    return {p.x(), p.y(), p.z()};
+  }
 };
 
-std::map<int, double> engineTimes, rawTimes;  // ms per step, by crowd size
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
 
 template <class Scene>
-void run(benchmark::State& state) {
+double timeStep(Scene& scene) {
+  const auto t0 = std::chrono::steady_clock::now();
+  scene.step();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Largest distance between a member in one scene and the same member in the other. The same
+// bodies stepped in the same order end bit for bit alike; any difference grows within steps.
+double drift(const EngineScene& e, const RawScene& r, int n) {
+  double worst = 0.0;
+  for (int i = 0; i < n; ++i) worst = std::max(worst, double(glm::length(e.position(i) - r.position(i))));
+  return worst;
+}
+
+struct Figure {
+  std::string what;
+  double ours = 0, reference = 0, target = 0;
+  bool ratio = false;  // target applies to ours / reference, else to ours in ms
+};
+std::vector<Figure> figures;
+
+// One iteration is one step of each scene, timed separately; the order alternates so neither
+// always finds the caches warmed by the other. Medians of the per-step times are reported.
+void BM_CrowdStep(benchmark::State& state) {
   const int n = int(state.range(0));
-  Scene scene(n);
-  for (int i = 0; i < 50; ++i) scene.step();  // let the crowd pack together first
-  for (auto _ : state) scene.step();
+  EngineScene engine(n);
+  RawScene raw(n);
+  for (int i = 0; i < kWarmUp; ++i) engine.step(), raw.step();
+  std::vector<double> ours, theirs, ratios;
+  for (auto _ : state) {
+    double e = 0, r = 0;
+    if (ours.size() % 2 == 0) {
+      e = timeStep(engine), r = timeStep(raw);
+    } else {
+      r = timeStep(raw), e = timeStep(engine);
+    }
+    ours.push_back(e), theirs.push_back(r), ratios.push_back(e / r);
+    state.SetIterationTime(e / 1e3);
+  }
+  if (const double d = drift(engine, raw, n); d > 0.0) {
+    state.SkipWithError(("the two scenes drifted apart by " + std::to_string(d) + ": they are not the same scene").c_str());
+    return;
+  }
+  const double e = median(ours), r = median(theirs), ratio = median(ratios);
+  state.counters["engine_ms"] = e;
+  state.counters["bullet_ms"] = r;
+  state.counters["ratio"] = ratio;
+  figures.push_back({"physics step, crowd of " + std::to_string(n) + " (engine vs raw Bullet)", e, r, kTarget, true});
 }
+BENCHMARK(BM_CrowdStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdStep)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_EngineCrowd(benchmark::State& state) { run<EngineScene>(state); }
-void BM_RawBulletCrowd(benchmark::State& state) { run<RawScene>(state); }
-
-// Both scenes run the same number of steps from the same start, so they time the same crowd
-// (a packing crowd gets slower to step as it goes); the median of three runs is kept.
-void crowdSizes(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+// The real crowd's shape, engine only: 1,000 climbers with seven trigger parts each.
+void BM_CrowdWithPartsStep(benchmark::State& state) {
+  const int n = int(state.range(0));
+  EngineScene engine(n, true);
+  for (int i = 0; i < kWarmUp; ++i) engine.step();
+  std::vector<double> ours;
+  for (auto _ : state) {
+    ours.push_back(timeStep(engine));
+    state.SetIterationTime(ours.back() / 1e3);
+  }
+  state.counters["engine_ms"] = median(ours);
+  figures.push_back({"physics step, crowd of " + std::to_string(n) + " with 7 trigger parts each (engine)", median(ours), 0, 0,
+                     false});
 }
-BENCHMARK(BM_EngineCrowd)->Apply(crowdSizes)->Arg(1000)->Iterations(150);
-BENCHMARK(BM_RawBulletCrowd)->Apply(crowdSizes)->Arg(1000)->Iterations(150);
-BENCHMARK(BM_EngineCrowd)->Apply(crowdSizes)->Arg(5000)->Iterations(20);
-BENCHMARK(BM_RawBulletCrowd)->Apply(crowdSizes)->Arg(5000)->Iterations(20);
+BENCHMARK(BM_CrowdWithPartsStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Keeps the per-step times of both runs and prints the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median" || r.iterations == 0) continue;
-      const double ms = r.real_accumulated_time / double(r.iterations) * 1e3;
-      const std::string name = r.benchmark_name();
-      const int n = std::stoi(name.substr(name.find('/') + 1));
-      (name.find("Engine") != std::string::npos ? engineTimes : rawTimes)[n] = ms;
+// Under callgrind (`valgrind --tool=callgrind bench_physics --instructions`): a few steps of each
+// scene, each phase dumped on its own, so instruction counts compare independently of load.
+int countInstructions() {
+  constexpr int kCounted = 10;
+  for (int n : {1000, 5000}) {
+    EngineScene engine(n);
+    RawScene raw(n);
+    for (int i = 0; i < kWarmUp; ++i) engine.step(), raw.step();
+    CALLGRIND_ZERO_STATS;
+    for (int i = 0; i < kCounted; ++i) engine.step();
+    CALLGRIND_DUMP_STATS_AT(("engine-" + std::to_string(n)).c_str());
+    for (int i = 0; i < kCounted; ++i) raw.step();
+    CALLGRIND_DUMP_STATS_AT(("bullet-" + std::to_string(n)).c_str());
+    if (drift(engine, raw, n) > 0.0) {
+      std::fprintf(stderr, "crowd of %d: the two scenes drifted apart\n", n);
+      return 1;
     }
   }
+  if (!RUNNING_ON_VALGRIND) std::fprintf(stderr, "--instructions counts only under valgrind --tool=callgrind\n");
+  return 0;
+}
+
+class TableReporter : public benchmark::ConsoleReporter {
+public:
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (auto& [n, engine] : engineTimes) {
-      const double raw = rawTimes.count(n) ? rawTimes[n] : 0.0;
-      if (raw <= 0.0) continue;
-      std::printf("crowd of %d: engine %.3f ms/step, raw Bullet %.3f ms/step, ratio %.3f (target <= 1.15)\n", n, engine, raw,
-                  engine / raw);
+    std::printf("\n%-70s %10s %10s %7s %8s\n", "figure", "ours ms", "ref ms", "ratio", "target");
+    for (const Figure& f : figures) {
+      if (f.ratio)
+        std::printf("%-70s %10.3f %10.3f %7.3f %8s %s\n", f.what.c_str(), f.ours, f.reference, f.ours / f.reference,
+                    ("<= " + std::to_string(f.target).substr(0, 4)).c_str(), f.ours / f.reference <= f.target ? "ok" : "MISSED");
+      else
+        std::printf("%-70s %10.3f %10s %7s %8s\n", f.what.c_str(), f.ours, "-", "-", "-");
     }
   }
 };
@@ -139,8 +273,10 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--instructions") return countInstructions();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 }

@@ -383,6 +383,8 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
 void PhysicsWorld::applySettings(BodyRecord& b) {
   const detail::BodySettings& s = b.applied;
   btRigidBody& body = *b.body;
+  // Forces added earlier in this step still act on a simulated body after an edit.
+  const btVector3 force = body.getTotalForce(), torque = body.getTotalTorque();
   body.setFlags(BT_DISABLE_WORLD_GRAVITY);  // gravity per body; no gyroscopic term, so frozen axes stay exact
   body.forceActivationState(DISABLE_DEACTIVATION);
   int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -409,6 +411,10 @@ void PhysicsWorld::applySettings(BodyRecord& b) {
   body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
   body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
   body.clearForces();
+  if (!s.isKinematic) {
+    body.applyCentralForce(force);
+    body.applyTorque(torque);
+  }
 }
 
 void PhysicsWorld::placeTriggers(BodyRecord& b) {

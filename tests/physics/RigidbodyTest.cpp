@@ -88,6 +88,38 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityByTheirRule) {
   }
 }
 
+// Pushes its body in fixedUpdate, then edits it; the edit is applied when the step runs.
+class PushThenEdit : public Behaviour {
+  SWARM_COMPONENT(PushThenEdit)
+  std::function<void(Rigidbody&)> edit;
+  void fixedUpdate() override {
+    auto& rb = *getComponent<Rigidbody>();
+    rb.addForce({2, 0, 0});
+    edit(rb);
+  }
+};
+
+TEST_F(RigidbodyTest, ForceAddedBeforeAnEditInTheSameStepStillActs) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> edit;
+    float expected;  // velocity after the step
+  };
+  const Case cases[] = {
+      {"collider resized", [](Rigidbody& rb) { rb.getComponent<SphereCollider>()->radius = 0.25f; }, 2.0f * 0.02f},
+      {"mass changed", [](Rigidbody& rb) { rb.mass = 4.0f; }, 2.0f / 4 * 0.02f},
+      {"drag changed", [](Rigidbody& rb) { rb.drag = 5.0f; }, 2.0f * 0.02f},  // drag slows what it had before
+      {"layer changed", [](Rigidbody& rb) { rb.gameObject().layer = 3; }, 2.0f * 0.02f},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& rb = ball("b", {0, 0, 0});
+    rb.gameObject().addComponent<PushThenEdit>().edit = c.edit;
+    step();
+    EXPECT_NEAR(rb.velocity().x, c.expected, c.expected * 1e-4f) << c.name;
+    world.destroyImmediate(rb.gameObject());
+  }
+}
+
 TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
   Rigidbody& rb = ball("b", {0, 0, 0}, true);
   rb.isKinematic = true;
