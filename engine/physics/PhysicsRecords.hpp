@@ -23,6 +23,17 @@ namespace engine::detail {
 
 struct BodyRecord;
 
+// Bits in each Bullet collision object's user index, so the pair filter and contact gathering
+// decide from the object alone, without a trip to the records (they run per pair per step).
+// The second user index holds the body's registration number (0 for a static collider).
+namespace tag {
+constexpr int kBody = 1;      // a body, or a trigger volume moving with one
+constexpr int kTrigger = 2;
+constexpr int kDynamic = 4;
+constexpr int kHollow = 8;    // a body without solid colliders touches nothing itself
+constexpr int kListens = 16;  // a behaviour may want this object's contacts
+}  // namespace tag
+
 struct Handle {
   enum class Kind { Body, Collider } kind;
 };
@@ -57,6 +68,7 @@ struct ColliderRecord : Handle {
   glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint32_t chain = 0;  // transform versions from this object up to the body (or the root)
   bool listens = true;      // a behaviour on its object or its body's object may want contacts
+  std::uint64_t listenKey = 0;  // the components listens was worked out for
   std::size_t slot = 0;
 };
 

@@ -23,28 +23,9 @@ using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Handle;
 using detail::JointRecord;
+namespace tag = detail::tag;
 
 namespace {
-
-// What the pair filter needs to know about one side of a broadphase pair.
-struct Side {
-  const BodyRecord* body = nullptr;
-  bool trigger = false;
-  bool dynamic = false;
-  bool hollow = false;  // a body without solid colliders touches nothing itself
-};
-
-Side sideOf(const btBroadphaseProxy* proxy) {
-  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  auto* handle = static_cast<const Handle*>(object->getUserPointer());
-  if (!handle) return {};
-  if (handle->kind == Handle::Kind::Body) {
-    auto* b = static_cast<const BodyRecord*>(handle);
-    return {b, false, !b->applied.isKinematic, b->solids.empty()};
-  }
-  auto* c = static_cast<const ColliderRecord*>(handle);
-  return {c->body, c->applied.isTrigger, false, false};
-}
 
 // Beyond the layer matrix: a body never meets its own parts, and pairs that can neither push
 // nor report anything (static-static, kinematic-kinematic without a trigger) stay out.
@@ -52,13 +33,17 @@ struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
-    const Side a = sideOf(p0), b = sideOf(p1);
-    if (a.hollow || b.hollow) return false;
-    if (!a.body && !b.body) return false;
-    if (a.body && a.body == b.body) return false;
-    return a.trigger || b.trigger || a.dynamic || b.dynamic;
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const int a = o0->getUserIndex(), b = o1->getUserIndex();
+    if ((a | b) & tag::kHollow) return false;
+    if (!((a | b) & tag::kBody)) return false;
+    if (a & b & tag::kBody && o0->getUserIndex2() == o1->getUserIndex2()) return false;
+    return (a | b) & (tag::kTrigger | tag::kDynamic);
   }
 };
+
+void setTag(btCollisionObject& o, int bit, bool on) { o.setUserIndex(on ? o.getUserIndex() | bit : o.getUserIndex() & ~bit); }
 
 // Sum of the transform versions from t up to (not including) stop: changes whenever any local
 // pose on the way changes, without computing a world pose.
@@ -96,6 +81,13 @@ bool hasBehaviour(const GameObject& go) {
   for (auto& c : go.components())
     if (dynamic_cast<const Behaviour*>(c.get())) return true;
   return false;
+}
+
+// Changes whenever a component joins or leaves the object (ids are never reused).
+std::uint64_t componentsKey(const GameObject& go, std::uint64_t key = 0) {
+  key = key * 0x100000001b3ull + go.components().size();
+  for (auto& c : go.components()) key = (key ^ (std::uint64_t(c->id().index) << 32 | c->id().generation)) * 0x100000001b3ull;
+  return key;
 }
 
 template <class T>
@@ -296,6 +288,8 @@ void PhysicsWorld::addObject(ColliderRecord& c) {
   // A body's trigger volume moves with the body; a static collider moves only by hand.
   flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   c.object->setCollisionFlags(flags);
+  c.object->setUserIndex((c.body ? tag::kBody : 0) | (c.applied.isTrigger ? tag::kTrigger : 0) | (c.listens ? tag::kListens : 0));
+  c.object->setUserIndex2(c.body ? int(c.body->seq) : 0);
   c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   const int layer = c.applied.layer;
   bt_->world.addCollisionObject(c.object.get(), groupOf(layer), std::int32_t(layers_.mask(layer)));
@@ -372,6 +366,9 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
   b.body->setInterpolationWorldTransform(pose);
   b.chain = chainOf(&t, nullptr, &b.depth);
   b.shapeDirty = false;
+  b.body->setUserIndex(tag::kBody | (b.applied.isKinematic ? 0 : tag::kDynamic) | (b.solids.empty() ? tag::kHollow : 0) |
+                       (bodyListens(b) ? tag::kListens : 0));
+  b.body->setUserIndex2(int(b.seq));
 
   bt_->world.addRigidBody(b.body.get(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
   b.inWorld = true;
@@ -431,6 +428,10 @@ void PhysicsWorld::dropJoints(const BodyRecord& b) {
     }
 }
 
+bool PhysicsWorld::bodyListens(const BodyRecord& b) {
+  return std::any_of(b.solids.begin(), b.solids.end(), [](const ColliderRecord* c) { return c->listens; });
+}
+
 // ---- the step ----
 
 void PhysicsWorld::refresh(BodyRecord& b) {
@@ -458,7 +459,13 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
   const Transform* stop = c.body ? &c.body->rigidbody->transform() : nullptr;
   const std::uint32_t chain = chainOf(&collider.transform(), stop);
   // Pairs where neither side has a behaviour to call are not tracked at all (dense crowds).
-  c.listens = hasBehaviour(collider.gameObject()) || (stop && hasBehaviour(stop->gameObject()));
+  const std::uint64_t key = componentsKey(collider.gameObject(), stop ? componentsKey(stop->gameObject()) : 0);
+  if (key != c.listenKey) {
+    c.listenKey = key;
+    c.listens = hasBehaviour(collider.gameObject()) || (stop && hasBehaviour(stop->gameObject()));
+    if (c.object) setTag(*c.object, tag::kListens, c.listens);
+    if (c.body && !c.applied.isTrigger) setTag(*c.body->body, tag::kListens, bodyListens(*c.body));
+  }
   if (now == c.applied && chain == c.chain) return;
 
   if (chain != c.chain && bodyAbove(collider) != c.body) {

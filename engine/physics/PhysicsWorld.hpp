@@ -79,6 +79,7 @@ private:
   void removeBody(detail::BodyRecord& b);
   void dropJoints(const detail::BodyRecord& b);
   void placeTriggers(detail::BodyRecord& b);
+  static bool bodyListens(const detail::BodyRecord& b);
 
   std::unique_ptr<Bullet> bt_;
   CollisionLayers layers_;
