@@ -87,6 +87,7 @@ struct BodyRecord : Handle {
   bool shapeDirty = true;
   bool inWorld = false;
   bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
+  int joints = 0;              // constraints in Bullet's world that hold this body
   std::uint32_t chain = 0;
   int depth = 0;
   std::size_t slot = 0;

@@ -224,7 +224,7 @@ void PhysicsWorld::add(Joint& joint) {
 void PhysicsWorld::remove(Joint& joint) {
   JointRecord* j = joint.record_;
   if (!j) return;
-  if (j->constraint) bt_->world.removeConstraint(j->constraint.get());
+  removeConstraint(*j);
   joint.record_ = nullptr;
   joint.physics_ = nullptr;
   eraseSlot(joints_, j);
@@ -370,10 +370,26 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
                        (bodyListens(b) ? tag::kListens : 0));
   b.body->setUserIndex2(int(b.seq));
 
-  bt_->world.addRigidBody(b.body.get(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
-  b.inWorld = true;
+  // A kinematic body with nothing solid only carries trigger volumes: it stays out of Bullet's
+  // world (and its broadphase) until a joint needs it there.
+  if (!b.solids.empty() || !b.applied.isKinematic || b.joints > 0) enterWorld(b);
   for (ColliderRecord* c : b.triggers) addObject(*c);
   placeTriggers(b);
+}
+
+void PhysicsWorld::enterWorld(BodyRecord& b) {
+  if (b.inWorld) return;
+  bt_->world.addRigidBody(b.body.get(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
+  b.inWorld = true;
+}
+
+void PhysicsWorld::removeConstraint(JointRecord& j) {
+  if (!j.constraint) return;
+  bt_->world.removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  --j.a->joints;
+  --j.b->joints;
+  j.a = j.b = nullptr;
 }
 
 // Mass, drag, gravity, kinematic flag and constraints, in place.
@@ -421,11 +437,7 @@ void PhysicsWorld::placeTriggers(BodyRecord& b) {
 
 void PhysicsWorld::dropJoints(const BodyRecord& b) {
   for (auto& j : joints_)
-    if (j->constraint && (j->a == &b || j->b == &b)) {
-      bt_->world.removeConstraint(j->constraint.get());
-      j->constraint.reset();
-      j->a = j->b = nullptr;
-    }
+    if (j->constraint && (j->a == &b || j->b == &b)) removeConstraint(*j);
 }
 
 bool PhysicsWorld::bodyListens(const BodyRecord& b) {
@@ -524,6 +536,8 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
     b.body->setWorldTransform(takeTarget(b));
     b.movedByTarget = true;
   }
+  // What Bullet does for the kinematic bodies in its world: the velocity of this step's move.
+  if (!b.inWorld && b.applied.isKinematic) b.body->saveKinematicState(dt_);
   placeTriggers(b);
 }
 
@@ -548,9 +562,7 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
                     j.anchor == joint.anchor && j.axis == joint.axis && j.swing == joint.swingLimit &&
                     j.twist == joint.twistLimit;
   if (same) return;
-  if (j.constraint) bt_->world.removeConstraint(j.constraint.get());
-  j.constraint.reset();
-  j.a = j.b = nullptr;
+  removeConstraint(j);
   if (!a || !b || a == b) return;
 
   const Transform& t = joint.transform();
@@ -562,7 +574,11 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
   const float swing = glm::radians(std::clamp(joint.swingLimit, 0.0f, 180.0f));
   j.constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit, 0.0f, 180.0f)));
+  enterWorld(*a);
+  enterWorld(*b);
   bt_->world.addConstraint(j.constraint.get(), true);
+  ++a->joints;
+  ++b->joints;
   j.a = a;
   j.b = b;
   j.connected = joint.connectedBody.id();

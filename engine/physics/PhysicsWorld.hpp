@@ -77,6 +77,8 @@ private:
   void addObject(detail::ColliderRecord& c);
   void removeObject(detail::ColliderRecord& c);
   void removeBody(detail::BodyRecord& b);
+  void enterWorld(detail::BodyRecord& b);
+  void removeConstraint(detail::JointRecord& j);
   void dropJoints(const detail::BodyRecord& b);
   void placeTriggers(detail::BodyRecord& b);
   static bool bodyListens(const detail::BodyRecord& b);

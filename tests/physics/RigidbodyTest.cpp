@@ -191,3 +191,35 @@ TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+// A kinematic body made only of trigger volumes (an animated body part) still moves at the
+// speed of its moves, holds joints and reports its trigger contacts.
+TEST_F(RigidbodyTest, KinematicBodyWithOnlyATriggerKeepsVelocityJointsAndContacts) {
+  GameObject& anchor = object("anchor", {0, 5, 0});
+  anchor.addComponent<SphereCollider>().isTrigger = true;
+  auto& top = anchor.addComponent<Rigidbody>();
+  top.isKinematic = true;
+  auto& log = anchor.addComponent<Recorder>();
+  Rigidbody& arm = ball("arm", {1, 5, 0}, true);
+  auto& joint = arm.gameObject().addComponent<Joint>();
+  joint.connectedBody = &top;
+  joint.anchor = {-0.5f, 0, 0};
+  joint.swingLimit = 90.0f;
+  box("gate", {3, 5, 0}, {1, 1, 1}, true);
+  step(50);
+  EXPECT_TRUE(joint.connected());
+  EXPECT_NEAR(glm::distance(arm.transform().position(), glm::vec3(0.5f, 5, 0)), 0.5f, 0.03f);
+
+  for (int i = 1; i <= 60; ++i) {
+    top.movePosition({0.05f * i, 5, 0});
+    step();
+  }
+  EXPECT_NEAR(top.velocity().x, 0.05f / 0.02f, 1e-3f);
+  EXPECT_NEAR(glm::distance(arm.transform().position(), top.transform().position() + glm::vec3(0.5f, 0, 0)), 0.5f, 0.1f)
+      << "the arm is dragged along";
+  EXPECT_EQ(log.count("tenter:gate"), 1);
+}
+
+}  // namespace physics_test
