@@ -60,6 +60,10 @@ class Member : public engine::Behaviour {
 };
 
 constexpr int kCrowdLayer = 8, kPartLayer = 9;
+// Head, torso, hips, two arms, two legs: animated, so kinematic, and triggers for gates.
+constexpr glm::vec3 kPartSpots[7] = {{0, 0.2f, 0},      {0, 0.05f, 0},     {0, -0.08f, 0},   {-0.12f, 0.05f, 0},
+                                     {0.12f, 0.05f, 0}, {-0.06f, -0.18f, 0}, {0.06f, -0.18f, 0}};
+constexpr float kPartRadius = 0.06f;
 
 struct EngineScene {
   engine::World world;
@@ -98,18 +102,15 @@ struct EngineScene {
     }
   }
 
-  // Head, torso, hips, two arms, two legs: animated, so kinematic, and triggers for gates.
   void addParts(engine::GameObject& climber) {
-    static const glm::vec3 spots[7] = {{0, 0.2f, 0}, {0, 0.05f, 0}, {0, -0.08f, 0}, {-0.12f, 0.05f, 0},
-                                       {0.12f, 0.05f, 0}, {-0.06f, -0.18f, 0}, {0.06f, -0.18f, 0}};
-    for (const glm::vec3& spot : spots) {
+    for (const glm::vec3& spot : kPartSpots) {
       auto& part = world.createObject("part", &climber.transform());
       part.layer = kPartLayer;
       part.transform().setLocalPosition(spot);
-      auto& sphere = part.addComponent<engine::SphereCollider>();
-      sphere.radius = 0.06f;
-      sphere.isTrigger = true;
       part.addComponent<engine::Rigidbody>().isKinematic = true;
+      auto& sphere = part.addComponent<engine::SphereCollider>();
+      sphere.radius = kPartRadius;
+      sphere.isTrigger = true;
     }
   }
 
@@ -124,10 +125,14 @@ struct RawScene {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btCapsuleShape shape{0.25f, 0.0f};
+  btSphereShape partShape{kPartRadius};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btCollisionObject>> parts;  // kPartSpots.size() per body, in order
   btVector3 leader{0, 0, 0};
 
-  explicit RawScene(int n) {
+  // withParts: the engine scene's layers, and trigger volumes placed on each body before a step.
+  explicit RawScene(int n, bool withParts = false) {
+    const int crowd = 1 << kCrowdLayer, part = 1 << kPartLayer;
     world.setGravity(btVector3(0, 0, 0));
     btVector3 inertia;
     shape.calculateLocalInertia(1.0f, inertia);
@@ -141,15 +146,33 @@ struct RawScene {
       bodies.push_back(std::make_unique<btRigidBody>(info));
       bodies.back()->setActivationState(DISABLE_DEACTIVATION);
       bodies.back()->setFlags(0);  // the engine leaves out the gyroscopic term as well
-      world.addRigidBody(bodies.back().get());
+      if (!withParts) {
+        world.addRigidBody(bodies.back().get());
+        continue;
+      }
+      world.addRigidBody(bodies.back().get(), crowd, ~part);
+      for (std::size_t k = 0; k < std::size(kPartSpots); ++k) {
+        auto& o = parts.emplace_back(std::make_unique<btCollisionObject>());
+        o->setCollisionShape(&partShape);
+        o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        o->setWorldTransform(partPose(i, k));
+        world.addCollisionObject(o.get(), part, ~(part | crowd));
+      }
     }
   }
   ~RawScene() {
+    for (auto& o : parts) world.removeCollisionObject(o.get());
     for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  btTransform partPose(std::size_t body, std::size_t k) const {
+    const glm::vec3 spot = kPartSpots[k];
+    return bodies[body]->getWorldTransform() * btTransform(btQuaternion::getIdentity(), btVector3(spot.x, spot.y, spot.z));
   }
   void step() {
     leader.setY(leader.y() + kRise);
     for (auto& b : bodies) b->applyCentralForce((leader - b->getWorldTransform().getOrigin()) * kPull);
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->setWorldTransform(partPose(i / std::size(kPartSpots), i % std::size(kPartSpots)));
     world.stepSimulation(kStep, 0, kStep);
   }
   glm::vec3 position(int i) const {
@@ -181,17 +204,19 @@ double drift(const EngineScene& e, const RawScene& r, int n) {
 
 struct Figure {
   std::string what;
-  double ours = 0, reference = 0, target = 0;
-  bool ratio = false;  // target applies to ours / reference, else to ours in ms
+  double ours, reference, ratio, target;  // milliseconds per step; the target is for the ratio
 };
 std::vector<Figure> figures;
 
 // One iteration is one step of each scene, timed separately; the order alternates so neither
 // always finds the caches warmed by the other. Medians of the per-step times are reported.
-void BM_CrowdStep(benchmark::State& state) {
+// Without parts both scenes must end bit for bit alike. With parts the trigger volumes sit in
+// Bullet's broadphase tree, whose shape (and so the order the solver sees contacts in) follows
+// rounding in the parts' poses, so the crowds drift apart a little; that figure is for scale.
+void pairedSteps(benchmark::State& state, bool withParts, const std::string& what) {
   const int n = int(state.range(0));
-  EngineScene engine(n);
-  RawScene raw(n);
+  EngineScene engine(n, withParts);
+  RawScene raw(n, withParts);
   for (int i = 0; i < kWarmUp; ++i) engine.step(), raw.step();
   std::vector<double> ours, theirs, ratios;
   for (auto _ : state) {
@@ -204,7 +229,7 @@ void BM_CrowdStep(benchmark::State& state) {
     ours.push_back(e), theirs.push_back(r), ratios.push_back(e / r);
     state.SetIterationTime(e / 1e3);
   }
-  if (const double d = drift(engine, raw, n); d > 0.0) {
+  if (const double d = drift(engine, raw, n); d > 0.0 && !withParts) {
     state.SkipWithError(("the two scenes drifted apart by " + std::to_string(d) + ": they are not the same scene").c_str());
     return;
   }
@@ -212,25 +237,15 @@ void BM_CrowdStep(benchmark::State& state) {
   state.counters["engine_ms"] = e;
   state.counters["bullet_ms"] = r;
   state.counters["ratio"] = ratio;
-  figures.push_back({"physics step, crowd of " + std::to_string(n) + " (engine vs raw Bullet)", e, r, kTarget, true});
+  figures.push_back({what + " of " + std::to_string(n) + " (engine vs raw Bullet)", e, r, ratio, withParts ? 0.0 : kTarget});
 }
+
+void BM_CrowdStep(benchmark::State& state) { pairedSteps(state, false, "physics step, crowd"); }
 BENCHMARK(BM_CrowdStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdStep)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The real crowd's shape, engine only: 1,000 climbers with seven trigger parts each.
-void BM_CrowdWithPartsStep(benchmark::State& state) {
-  const int n = int(state.range(0));
-  EngineScene engine(n, true);
-  for (int i = 0; i < kWarmUp; ++i) engine.step();
-  std::vector<double> ours;
-  for (auto _ : state) {
-    ours.push_back(timeStep(engine));
-    state.SetIterationTime(ours.back() / 1e3);
-  }
-  state.counters["engine_ms"] = median(ours);
-  figures.push_back({"physics step, crowd of " + std::to_string(n) + " with 7 trigger parts each (engine)", median(ours), 0, 0,
-                     false});
-}
+// The real crowd's shape: every climber also carries seven kinematic trigger parts.
+void BM_CrowdWithPartsStep(benchmark::State& state) { pairedSteps(state, true, "physics step, climbers with 7 trigger parts (for scale),"); }
 BENCHMARK(BM_CrowdWithPartsStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Under callgrind (`valgrind --tool=callgrind bench_physics --instructions`): a few steps of each
@@ -259,13 +274,13 @@ class TableReporter : public benchmark::ConsoleReporter {
 public:
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-70s %10s %10s %7s %8s\n", "figure", "ours ms", "ref ms", "ratio", "target");
+    std::printf("\n%-66s %9s %9s %7s %7s\n", "figure (median per step)", "ours ms", "ref ms", "ratio", "target");
     for (const Figure& f : figures) {
-      if (f.ratio)
-        std::printf("%-70s %10.3f %10.3f %7.3f %8s %s\n", f.what.c_str(), f.ours, f.reference, f.ours / f.reference,
-                    ("<= " + std::to_string(f.target).substr(0, 4)).c_str(), f.ours / f.reference <= f.target ? "ok" : "MISSED");
+      std::printf("%-66s %9.3f %9.3f %7.3f", f.what.c_str(), f.ours, f.reference, f.ratio);
+      if (f.target > 0)
+        std::printf(" %7.2f %s\n", f.target, f.ratio <= f.target ? "met" : "MISSED");
       else
-        std::printf("%-70s %10.3f %10s %7s %8s\n", f.what.c_str(), f.ours, "-", "-", "-");
+        std::printf(" %7s\n", "-");
     }
   }
 };

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsRecords.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/gtx/quaternion.hpp>
@@ -444,6 +445,13 @@ bool PhysicsWorld::bodyListens(const BodyRecord& b) {
   return std::any_of(b.solids.begin(), b.solids.end(), [](const ColliderRecord* c) { return c->listens; });
 }
 
+PhysicsWorld::Motion PhysicsWorld::kinematicVelocity(const BodyRecord& b) const {
+  btVector3 linear, angular;
+  btTransformUtil::calculateVelocity(b.body->getInterpolationWorldTransform(), b.body->getWorldTransform(), dt_, linear,
+                                     angular);
+  return {toGlm(linear), toGlm(angular)};
+}
+
 // ---- the step ----
 
 void PhysicsWorld::refresh(BodyRecord& b) {
@@ -512,6 +520,9 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
 void PhysicsWorld::prepareBody(BodyRecord& b) {
   Rigidbody& rb = *b.rigidbody;
   Transform& t = rb.transform();
+  // Bullet works out a kinematic body's velocity from its last two poses, for those in its
+  // world; the others keep the pose before this step's move so velocity() can do the same.
+  if (!b.inWorld) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   int depth = 0;
   const std::uint32_t chain = chainOf(&t, nullptr, &depth);
   if (depth != b.depth) orderDirty_ = true;
@@ -536,8 +547,6 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
     b.body->setWorldTransform(takeTarget(b));
     b.movedByTarget = true;
   }
-  // What Bullet does for the kinematic bodies in its world: the velocity of this step's move.
-  if (!b.inWorld && b.applied.isKinematic) b.body->saveKinematicState(dt_);
   placeTriggers(b);
 }
 

@@ -57,6 +57,11 @@ private:
   void remove(Joint& j);
   // Applies field edits made since the last step.
   void refresh(detail::BodyRecord& b);
+  // For a kinematic body outside Bullet's world: the speed of its last step's move.
+  struct Motion {
+    glm::vec3 linear, angular;
+  };
+  Motion kinematicVelocity(const detail::BodyRecord& b) const;
 
   void purgeDestroyed();
   void prepareCollider(detail::ColliderRecord& c);
