@@ -237,22 +237,23 @@ void pairedSteps(benchmark::State& state, bool withParts, const std::string& wha
   state.counters["engine_ms"] = e;
   state.counters["bullet_ms"] = r;
   state.counters["ratio"] = ratio;
-  figures.push_back({what + " of " + std::to_string(n) + " (engine vs raw Bullet)", e, r, ratio, withParts ? 0.0 : kTarget});
+  figures.push_back({what + ", N = " + std::to_string(n), e, r, ratio, withParts ? 0.0 : kTarget});
 }
 
-void BM_CrowdStep(benchmark::State& state) { pairedSteps(state, false, "physics step, crowd"); }
+void BM_CrowdStep(benchmark::State& state) { pairedSteps(state, false, "crowd step vs raw Bullet, lock-step"); }
 BENCHMARK(BM_CrowdStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdStep)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The real crowd's shape: every climber also carries seven kinematic trigger parts.
-void BM_CrowdWithPartsStep(benchmark::State& state) { pairedSteps(state, true, "physics step, climbers with 7 trigger parts (for scale),"); }
+void BM_CrowdWithPartsStep(benchmark::State& state) { pairedSteps(state, true, "crowd + 7 trigger parts each vs raw Bullet, for scale"); }
 BENCHMARK(BM_CrowdWithPartsStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Under callgrind (`valgrind --tool=callgrind bench_physics --instructions`): a few steps of each
 // scene, each phase dumped on its own, so instruction counts compare independently of load.
+// Only the crowd of 1,000: the larger one takes many minutes under callgrind.
 int countInstructions() {
   constexpr int kCounted = 10;
-  for (int n : {1000, 5000}) {
+  for (int n : {1000}) {
     EngineScene engine(n);
     RawScene raw(n);
     for (int i = 0; i < kWarmUp; ++i) engine.step(), raw.step();
@@ -274,7 +275,7 @@ class TableReporter : public benchmark::ConsoleReporter {
 public:
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-66s %9s %9s %7s %7s\n", "figure (median per step)", "ours ms", "ref ms", "ratio", "target");
+    std::printf("\n%-66s %9s %9s %7s %7s\n", "physics figure (median of per-step times)", "ours ms", "ref ms", "ratio", "target");
     for (const Figure& f : figures) {
       std::printf("%-66s %9.3f %9.3f %7.3f", f.what.c_str(), f.ours, f.reference, f.ratio);
       if (f.target > 0)
