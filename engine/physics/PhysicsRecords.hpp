@@ -60,7 +60,7 @@ struct ColliderRecord : Handle {
   BodyRecord* body = nullptr;
   ColliderSettings applied{};
   glm::vec3 scale{1.0f};  // the lossy scale the shape was built for
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // shared by colliders of the same kind, size and scale
   std::unique_ptr<btCollisionObject> object;  // a static collider, or a trigger volume of a body
   bool inWorld = false;
   btTransform local = btTransform::getIdentity();  // pose in the body's frame, when attached

@@ -275,8 +275,26 @@ void PhysicsWorld::reattachBelow(Rigidbody& rb) {
 
 void PhysicsWorld::buildShape(ColliderRecord& c) {
   c.scale = c.collider->transform().lossyScale();
-  c.shape = c.collider->makeShape(c.scale);
+  c.shape = sharedShape(*c.collider, c.scale);
   if (c.object) c.object->setCollisionShape(c.shape.get());
+}
+
+std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
+  std::size_t h = k.type.hash_code();
+  auto mix = [&](float f) { h = (h ^ std::hash<float>{}(f)) * 0x100000001b3ull; };
+  for (float f : k.params) mix(f);
+  for (int i = 0; i < 3; ++i) mix(k.scale[i]);
+  return h;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
+  const ShapeKey key{typeid(collider), collider.shapeParams(), scale};
+  std::weak_ptr<btCollisionShape>& slot = shapes_[key];
+  if (auto shape = slot.lock()) return shape;
+  if (shapes_.size() > 64) std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
+  std::shared_ptr<btCollisionShape> shape = collider.makeShape(scale);
+  shapes_[key] = shape;  // the erase above may have dropped the slot
+  return shape;
 }
 
 void PhysicsWorld::addObject(ColliderRecord& c) {

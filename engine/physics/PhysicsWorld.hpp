@@ -2,12 +2,15 @@
 // The physics system: keeps Bullet's world in step with the bodies, colliders and joints of the
 // engine world, steps it after every fixedUpdate and then delivers the contacts.
 #include "engine/core/System.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/CollisionLayers.hpp"
 #include "engine/physics/ContactTracker.hpp"
 
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 class btTransform;
@@ -87,6 +90,20 @@ private:
   void dropJoints(const detail::BodyRecord& b);
   void placeTriggers(detail::BodyRecord& b);
   static bool bodyListens(const detail::BodyRecord& b);
+
+  // Identical colliders (a crowd of one prefab) share one Bullet shape: less memory, and the
+  // narrow phase finds it in cache.
+  struct ShapeKey {
+    std::type_index type;
+    Collider::ShapeParams params;
+    glm::vec3 scale;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+  };
+  struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& k) const;
+  };
+  std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
+  std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
 
   std::unique_ptr<Bullet> bt_;
   CollisionLayers layers_;

@@ -50,6 +50,31 @@ TEST_F(ContactTest, TriggerEntersOnceStaysAndExitsForTheColliderAndItsBody) {
   }
 }
 
+// Nobody listened while the hand sat in the gate; a behaviour added later hears it from then on.
+TEST_F(ContactTest, BehaviourAddedDuringAnOverlapStartsHearingIt) {
+  struct Case {
+    const char* name;
+    GameObject& (*listener)(GameObject& root, GameObject& gate);
+  };
+  const Case cases[] = {
+      {"on the body", [](GameObject& root, GameObject&) -> GameObject& { return root; }},
+      {"on the collider", [](GameObject& root, GameObject&) -> GameObject& { return root.transform().children()[0]->gameObject(); }},
+      {"on the gate", [](GameObject&, GameObject& gate) -> GameObject& { return gate; }},
+  };
+  for (const Case& c : cases) {
+    GameObject& gate = box("gate", {0, 0, 0}, {2, 2, 2}, true).gameObject();
+    GameObject& root = object("climber", {0, 0, 0});
+    root.addComponent<Rigidbody>().isKinematic = true;
+    object("hand", {0, 0, 0}, &root.transform()).addComponent<SphereCollider>().radius = 0.25f;
+    step(3);
+    auto& log = c.listener(root, gate).addComponent<Recorder>();
+    step(2);
+    EXPECT_EQ(log.count("tenter:" + std::string(&log.gameObject() == &gate ? "hand" : "gate")), 1) << c.name;
+    world.destroyImmediate(gate);
+    world.destroyImmediate(root);
+  }
+}
+
 TEST_F(ContactTest, KinematicTriggerMeetsKinematicAndStaticColliders) {
   struct Case {
     const char* name;

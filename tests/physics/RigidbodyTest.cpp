@@ -223,3 +223,26 @@ TEST_F(RigidbodyTest, KinematicBodyWithOnlyATriggerKeepsVelocityJointsAndContact
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+// Colliders of one kind share Bullet shapes only when size and scale agree.
+TEST_F(RigidbodyTest, BallsOfEachSizeAndScaleRestAtTheirOwnHeight) {
+  struct Case {
+    float radius, scale, height;
+  };
+  const Case cases[] = {{0.5f, 1.0f, 0.5f}, {0.25f, 1.0f, 0.25f}, {0.5f, 2.0f, 1.0f}, {0.5f, 1.0f, 0.5f}};
+  box("floor", {0, -0.5f, 0}, {40, 1, 40}, false);
+  std::vector<Rigidbody*> balls;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Rigidbody& rb = ball("b", {float(i) * 4, 3, 0}, true);
+    rb.transform().setLocalScale(glm::vec3(cases[i].scale));
+    rb.getComponent<SphereCollider>()->radius = cases[i].radius;
+    balls.push_back(&rb);
+  }
+  step(150);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NEAR(balls[i]->transform().position().y, cases[i].height, 0.03f) << "ball " << i;
+}
+
+}  // namespace physics_test
