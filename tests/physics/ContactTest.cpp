@@ -159,8 +159,11 @@ TEST_F(ContactTest, DestroyInACallbackStopsItsCallbacksAtOnce) {
   auto& gateLog = gate.gameObject().addComponent<Recorder>();
   Rigidbody& a = ball("a", {0, 0, 0});
   Rigidbody& b = ball("b", {0.2f, 0, 0});
-  auto& aLog = a.gameObject().addComponent<Recorder>();
-  auto& bLog = b.gameObject().addComponent<Recorder>();
+  // Both balls are gone after the step, their recorders with them: count their calls out here
+  // (a first step can only bring enter calls).
+  int aCalls = 0, bCalls = 0;
+  a.gameObject().addComponent<Recorder>().onEnter = [&](Collider&) { ++aCalls; };
+  b.gameObject().addComponent<Recorder>().onEnter = [&](Collider&) { ++bCalls; };
   // The gate destroys whatever enters it, and spawns a new ball in the middle of it.
   int spawned = 0;
   gateLog.onEnter = [&](Collider& other) {
@@ -173,10 +176,9 @@ TEST_F(ContactTest, DestroyInACallbackStopsItsCallbacksAtOnce) {
   // The gate met a (lower registration) first and destroyed it: a got no call, nor did the
   // pairs that a was part of.
   EXPECT_EQ(gateLog.count("tenter:a"), 1);
-  EXPECT_TRUE(aLog.log.empty());
-  EXPECT_EQ(bLog.count("center:a"), 0);
+  EXPECT_EQ(aCalls, 0);
   EXPECT_EQ(gateLog.count("tenter:b"), 1);
-  EXPECT_TRUE(bLog.log.empty());
+  EXPECT_EQ(bCalls, 0);
   step();
   EXPECT_EQ(physics.bodyCount(), bodiesBefore - 1);  // a and b gone, the spawned ball in
   EXPECT_EQ(gateLog.count("tenter:spawn"), 1);
