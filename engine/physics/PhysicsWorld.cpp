@@ -162,9 +162,11 @@ void PhysicsWorld::add(Rigidbody& rb) {
   bodies_.push_back(std::move(rec));
   rb.record_ = &b;
   rb.physics_ = this;
+  b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
   reattachBelow(rb);
-  rebuild(b);
+  // Joins Bullet's world whole at the next step or use (shapeDirty): a body whose colliders
+  // arrive one by one enters once, and leaving Bullet's world costs a walk over all its pairs.
 }
 
 void PhysicsWorld::remove(Rigidbody& rb) {
@@ -245,7 +247,7 @@ void PhysicsWorld::attach(ColliderRecord& c) {
   c.chain = chainOf(&c.collider->transform(), b ? &b->rigidbody->transform() : nullptr);
   if (b) {
     (c.applied.isTrigger ? b->triggers : b->solids).push_back(&c);
-    rebuild(*b);
+    b->shapeDirty = true;
   } else {
     placeStatic(c);
   }
@@ -258,7 +260,10 @@ void PhysicsWorld::detach(ColliderRecord& c) {
     drop(b->solids);
     drop(b->triggers);
     c.body = nullptr;
-    rebuild(*b);  // the compound must not keep a shape that is about to go
+    if (b->inWorld)
+      rebuild(*b);  // the compound must not keep a shape that is about to go
+    else
+      b->shapeDirty = true;
   }
 }
 
