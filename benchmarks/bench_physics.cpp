@@ -248,6 +248,33 @@ BENCHMARK(BM_CrowdStep)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchm
 void BM_CrowdWithPartsStep(benchmark::State& state) { pairedSteps(state, true, "crowd + 7 trigger parts each vs raw Bullet, for scale"); }
 BENCHMARK(BM_CrowdWithPartsStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Creating a crowd and its first step (bodies join Bullet's world there), against plain Bullet
+// adding the same bodies; medians of alternating runs. No target: a figure for scale.
+void BM_CrowdJoins(benchmark::State& state) {
+  const int n = int(state.range(0));
+  std::vector<double> ours, theirs, ratios;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      EngineScene engine(n);
+      engine.step();
+      const auto t1 = std::chrono::steady_clock::now();
+      ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    const auto t2 = std::chrono::steady_clock::now();
+    {
+      RawScene raw(n);
+      raw.step();
+      theirs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t2).count());
+    }
+    ratios.push_back(ours.back() / theirs.back());
+    state.SetIterationTime(ours.back() / 1e3);
+  }
+  figures.push_back({"crowd created + first step vs raw Bullet, for scale, N = " + std::to_string(n), median(ours),
+                     median(theirs), median(ratios), 0.0});
+}
+BENCHMARK(BM_CrowdJoins)->Arg(1000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Under callgrind (`valgrind --tool=callgrind bench_physics --instructions`): a few steps of each
 // scene, each phase dumped on its own, so instruction counts compare independently of load.
 // Only the crowd of 1,000: the larger one takes many minutes under callgrind.
