@@ -1,8 +1,9 @@
 // Physics step figures. A dense crowd of capsules pulled towards a rising leader is stepped
 // through the engine and, in lock-step, as the same bodies in plain Bullet: both scenes start
 // alike, take the same steps in alternating order, and must end in the same state, so the ratio
-// compares our overhead and nothing else. A second figure times the game's real crowd shape:
-// every climber also carries seven kinematic trigger body parts on a layer of their own.
+// compares our overhead and nothing else. Two more figures, for scale: the game's real crowd
+// shape (every climber also carries seven kinematic trigger body parts on a layer of their own)
+// and creating a crowd. `--instructions` counts instructions instead (see countInstructions).
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
@@ -204,7 +205,7 @@ double drift(const EngineScene& e, const RawScene& r, int n) {
 
 struct Figure {
   std::string what;
-  double ours, reference, ratio, target;  // milliseconds per step; the target is for the ratio
+  double ours, reference, ratio, target;  // milliseconds; the target (0: none) is for the ratio
 };
 std::vector<Figure> figures;
 
@@ -249,7 +250,7 @@ void BM_CrowdWithPartsStep(benchmark::State& state) { pairedSteps(state, true, "
 BENCHMARK(BM_CrowdWithPartsStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Creating a crowd and its first step (bodies join Bullet's world there), against plain Bullet
-// adding the same bodies; medians of alternating runs. No target: a figure for scale.
+// adding the same bodies, one after the other in each iteration; medians. No target.
 void BM_CrowdJoins(benchmark::State& state) {
   const int n = int(state.range(0));
   std::vector<double> ours, theirs, ratios;
