@@ -47,11 +47,11 @@ void ContactTracker::gather(btCollisionDispatcher& dispatcher) {
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
-    if (points == 0) continue;
+    if (points == 0 || !((m->getBody0()->getUserIndex() | m->getBody1()->getUserIndex()) & detail::tag::kListens)) continue;
     const btManifoldPoint& first = m->getContactPoint(0);
     const ColliderRecord* a = colliderOf(m->getBody0(), first.m_index0);
     const ColliderRecord* b = colliderOf(m->getBody1(), first.m_index1);
-    if (!a || !b) continue;
+    if (!a || !b || !(a->listens || b->listens)) continue;
     const bool trigger = a->applied.isTrigger || b->applied.isTrigger;
     if (trigger) {
       // Bullet keeps points a little apart too; a trigger needs a real overlap.

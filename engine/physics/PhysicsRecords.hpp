@@ -23,6 +23,17 @@ namespace engine::detail {
 
 struct BodyRecord;
 
+// Bits in each Bullet collision object's user index, so the pair filter and contact gathering
+// decide from the object alone, without a trip to the records (they run per pair per step).
+// The second user index holds the body's registration number (0 for a static collider).
+namespace tag {
+constexpr int kBody = 1;      // a body, or a trigger volume moving with one
+constexpr int kTrigger = 2;
+constexpr int kDynamic = 4;
+constexpr int kHollow = 8;    // a body without solid colliders touches nothing itself
+constexpr int kListens = 16;  // a behaviour may want this object's contacts
+}  // namespace tag
+
 struct Handle {
   enum class Kind { Body, Collider } kind;
 };
@@ -49,13 +60,15 @@ struct ColliderRecord : Handle {
   BodyRecord* body = nullptr;
   ColliderSettings applied{};
   glm::vec3 scale{1.0f};  // the lossy scale the shape was built for
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // shared by colliders of the same kind, size and scale
   std::unique_ptr<btCollisionObject> object;  // a static collider, or a trigger volume of a body
   bool inWorld = false;
   btTransform local = btTransform::getIdentity();  // pose in the body's frame, when attached
   glm::vec3 offset{0.0f};                          // centre in the body object's axes
   glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint32_t chain = 0;  // transform versions from this object up to the body (or the root)
+  bool listens = true;      // a behaviour on its object or its body's object may want contacts
+  std::uint64_t listenKey = 0;  // the components listens was worked out for
   std::size_t slot = 0;
 };
 
@@ -74,6 +87,7 @@ struct BodyRecord : Handle {
   bool shapeDirty = true;
   bool inWorld = false;
   bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
+  int joints = 0;              // constraints in Bullet's world that hold this body
   std::uint32_t chain = 0;
   int depth = 0;
   std::size_t slot = 0;

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
+#include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/BulletMath.hpp"
@@ -7,6 +8,7 @@
 #include "engine/physics/PhysicsRecords.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/gtx/quaternion.hpp>
@@ -22,28 +24,9 @@ using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Handle;
 using detail::JointRecord;
+namespace tag = detail::tag;
 
 namespace {
-
-// What the pair filter needs to know about one side of a broadphase pair.
-struct Side {
-  const BodyRecord* body = nullptr;
-  bool trigger = false;
-  bool dynamic = false;
-  bool hollow = false;  // a body without solid colliders touches nothing itself
-};
-
-Side sideOf(const btBroadphaseProxy* proxy) {
-  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  auto* handle = static_cast<const Handle*>(object->getUserPointer());
-  if (!handle) return {};
-  if (handle->kind == Handle::Kind::Body) {
-    auto* b = static_cast<const BodyRecord*>(handle);
-    return {b, false, !b->applied.isKinematic, b->solids.empty()};
-  }
-  auto* c = static_cast<const ColliderRecord*>(handle);
-  return {c->body, c->applied.isTrigger, false, false};
-}
 
 // Beyond the layer matrix: a body never meets its own parts, and pairs that can neither push
 // nor report anything (static-static, kinematic-kinematic without a trigger) stay out.
@@ -51,13 +34,17 @@ struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
-    const Side a = sideOf(p0), b = sideOf(p1);
-    if (a.hollow || b.hollow) return false;
-    if (!a.body && !b.body) return false;
-    if (a.body && a.body == b.body) return false;
-    return a.trigger || b.trigger || a.dynamic || b.dynamic;
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const int a = o0->getUserIndex(), b = o1->getUserIndex();
+    if ((a | b) & tag::kHollow) return false;
+    if (!((a | b) & tag::kBody)) return false;
+    if (a & b & tag::kBody && o0->getUserIndex2() == o1->getUserIndex2()) return false;
+    return (a | b) & (tag::kTrigger | tag::kDynamic);
   }
 };
+
+void setTag(btCollisionObject& o, int bit, bool on) { o.setUserIndex(on ? o.getUserIndex() | bit : o.getUserIndex() & ~bit); }
 
 // Sum of the transform versions from t up to (not including) stop: changes whenever any local
 // pose on the way changes, without computing a world pose.
@@ -90,6 +77,19 @@ btVector3 factors(int constraints, int firstBit) {
 }
 
 std::int32_t groupOf(int layer) { return CollisionLayers::valid(layer) ? std::int32_t(1u << layer) : 0; }
+
+bool hasBehaviour(const GameObject& go) {
+  for (auto& c : go.components())
+    if (dynamic_cast<const Behaviour*>(c.get())) return true;
+  return false;
+}
+
+// Changes whenever a component joins or leaves the object (ids are never reused).
+std::uint64_t componentsKey(const GameObject& go, std::uint64_t key = 0) {
+  key = key * 0x100000001b3ull + go.components().size();
+  for (auto& c : go.components()) key = (key ^ (std::uint64_t(c->id().index) << 32 | c->id().generation)) * 0x100000001b3ull;
+  return key;
+}
 
 template <class T>
 void eraseSlot(std::vector<std::unique_ptr<T>>& list, T* record) {
@@ -162,9 +162,11 @@ void PhysicsWorld::add(Rigidbody& rb) {
   bodies_.push_back(std::move(rec));
   rb.record_ = &b;
   rb.physics_ = this;
+  b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
   reattachBelow(rb);
-  rebuild(b);
+  // Joins Bullet's world whole at the next step or use (shapeDirty): a body whose colliders
+  // arrive one by one enters once, and leaving Bullet's world costs a walk over all its pairs.
 }
 
 void PhysicsWorld::remove(Rigidbody& rb) {
@@ -225,7 +227,7 @@ void PhysicsWorld::add(Joint& joint) {
 void PhysicsWorld::remove(Joint& joint) {
   JointRecord* j = joint.record_;
   if (!j) return;
-  if (j->constraint) bt_->world.removeConstraint(j->constraint.get());
+  removeConstraint(*j);
   joint.record_ = nullptr;
   joint.physics_ = nullptr;
   eraseSlot(joints_, j);
@@ -245,7 +247,7 @@ void PhysicsWorld::attach(ColliderRecord& c) {
   c.chain = chainOf(&c.collider->transform(), b ? &b->rigidbody->transform() : nullptr);
   if (b) {
     (c.applied.isTrigger ? b->triggers : b->solids).push_back(&c);
-    rebuild(*b);
+    b->shapeDirty = true;
   } else {
     placeStatic(c);
   }
@@ -258,7 +260,10 @@ void PhysicsWorld::detach(ColliderRecord& c) {
     drop(b->solids);
     drop(b->triggers);
     c.body = nullptr;
-    rebuild(*b);  // the compound must not keep a shape that is about to go
+    if (b->inWorld)
+      rebuild(*b);  // the compound must not keep a shape that is about to go
+    else
+      b->shapeDirty = true;
   }
 }
 
@@ -275,8 +280,26 @@ void PhysicsWorld::reattachBelow(Rigidbody& rb) {
 
 void PhysicsWorld::buildShape(ColliderRecord& c) {
   c.scale = c.collider->transform().lossyScale();
-  c.shape = c.collider->makeShape(c.scale);
+  c.shape = sharedShape(*c.collider, c.scale);
   if (c.object) c.object->setCollisionShape(c.shape.get());
+}
+
+std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
+  std::size_t h = k.type.hash_code();
+  auto mix = [&](float f) { h = (h ^ std::hash<float>{}(f)) * 0x100000001b3ull; };
+  for (float f : k.params) mix(f);
+  for (int i = 0; i < 3; ++i) mix(k.scale[i]);
+  return h;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
+  const ShapeKey key{typeid(collider), collider.shapeParams(), scale};
+  std::weak_ptr<btCollisionShape>& slot = shapes_[key];
+  if (auto shape = slot.lock()) return shape;
+  if (shapes_.size() > 64) std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
+  std::shared_ptr<btCollisionShape> shape = collider.makeShape(scale);
+  shapes_[key] = shape;  // the erase above may have dropped the slot
+  return shape;
 }
 
 void PhysicsWorld::addObject(ColliderRecord& c) {
@@ -289,6 +312,8 @@ void PhysicsWorld::addObject(ColliderRecord& c) {
   // A body's trigger volume moves with the body; a static collider moves only by hand.
   flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   c.object->setCollisionFlags(flags);
+  c.object->setUserIndex((c.body ? tag::kBody : 0) | (c.applied.isTrigger ? tag::kTrigger : 0) | (c.listens ? tag::kListens : 0));
+  c.object->setUserIndex2(c.body ? int(c.body->seq) : 0);
   c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   const int layer = c.applied.layer;
   bt_->world.addCollisionObject(c.object.get(), groupOf(layer), std::int32_t(layers_.mask(layer)));
@@ -365,17 +390,38 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
   b.body->setInterpolationWorldTransform(pose);
   b.chain = chainOf(&t, nullptr, &b.depth);
   b.shapeDirty = false;
+  b.body->setUserIndex(tag::kBody | (b.applied.isKinematic ? 0 : tag::kDynamic) | (b.solids.empty() ? tag::kHollow : 0) |
+                       (bodyListens(b) ? tag::kListens : 0));
+  b.body->setUserIndex2(int(b.seq));
 
-  bt_->world.addRigidBody(b.body.get(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
-  b.inWorld = true;
+  // A kinematic body with nothing solid only carries trigger volumes: it stays out of Bullet's
+  // world (and its broadphase) until a joint needs it there.
+  if (!b.solids.empty() || !b.applied.isKinematic || b.joints > 0) enterWorld(b);
   for (ColliderRecord* c : b.triggers) addObject(*c);
   placeTriggers(b);
+}
+
+void PhysicsWorld::enterWorld(BodyRecord& b) {
+  if (b.inWorld) return;
+  bt_->world.addRigidBody(b.body.get(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
+  b.inWorld = true;
+}
+
+void PhysicsWorld::removeConstraint(JointRecord& j) {
+  if (!j.constraint) return;
+  bt_->world.removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  --j.a->joints;
+  --j.b->joints;
+  j.a = j.b = nullptr;
 }
 
 // Mass, drag, gravity, kinematic flag and constraints, in place.
 void PhysicsWorld::applySettings(BodyRecord& b) {
   const detail::BodySettings& s = b.applied;
   btRigidBody& body = *b.body;
+  // Forces added earlier in this step still act on a simulated body after an edit.
+  const btVector3 force = body.getTotalForce(), torque = body.getTotalTorque();
   body.setFlags(BT_DISABLE_WORLD_GRAVITY);  // gravity per body; no gyroscopic term, so frozen axes stay exact
   body.forceActivationState(DISABLE_DEACTIVATION);
   int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -402,6 +448,10 @@ void PhysicsWorld::applySettings(BodyRecord& b) {
   body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
   body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
   body.clearForces();
+  if (!s.isKinematic) {
+    body.applyCentralForce(force);
+    body.applyTorque(torque);
+  }
 }
 
 void PhysicsWorld::placeTriggers(BodyRecord& b) {
@@ -411,11 +461,18 @@ void PhysicsWorld::placeTriggers(BodyRecord& b) {
 
 void PhysicsWorld::dropJoints(const BodyRecord& b) {
   for (auto& j : joints_)
-    if (j->constraint && (j->a == &b || j->b == &b)) {
-      bt_->world.removeConstraint(j->constraint.get());
-      j->constraint.reset();
-      j->a = j->b = nullptr;
-    }
+    if (j->constraint && (j->a == &b || j->b == &b)) removeConstraint(*j);
+}
+
+bool PhysicsWorld::bodyListens(const BodyRecord& b) {
+  return std::any_of(b.solids.begin(), b.solids.end(), [](const ColliderRecord* c) { return c->listens; });
+}
+
+PhysicsWorld::Motion PhysicsWorld::kinematicVelocity(const BodyRecord& b) const {
+  btVector3 linear, angular;
+  btTransformUtil::calculateVelocity(b.body->getInterpolationWorldTransform(), b.body->getWorldTransform(), dt_, linear,
+                                     angular);
+  return {toGlm(linear), toGlm(angular)};
 }
 
 // ---- the step ----
@@ -444,6 +501,14 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
   const detail::ColliderSettings now = settingsOf(collider);
   const Transform* stop = c.body ? &c.body->rigidbody->transform() : nullptr;
   const std::uint32_t chain = chainOf(&collider.transform(), stop);
+  // Pairs where neither side has a behaviour to call are not tracked at all (dense crowds).
+  const std::uint64_t key = componentsKey(collider.gameObject(), stop ? componentsKey(stop->gameObject()) : 0);
+  if (key != c.listenKey) {
+    c.listenKey = key;
+    c.listens = hasBehaviour(collider.gameObject()) || (stop && hasBehaviour(stop->gameObject()));
+    if (c.object) setTag(*c.object, tag::kListens, c.listens);
+    if (c.body && !c.applied.isTrigger) setTag(*c.body->body, tag::kListens, bodyListens(*c.body));
+  }
   if (now == c.applied && chain == c.chain) return;
 
   if (chain != c.chain && bodyAbove(collider) != c.body) {
@@ -478,6 +543,9 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
 void PhysicsWorld::prepareBody(BodyRecord& b) {
   Rigidbody& rb = *b.rigidbody;
   Transform& t = rb.transform();
+  // Bullet works out a kinematic body's velocity from its last two poses, for those in its
+  // world; the others keep the pose before this step's move so velocity() can do the same.
+  if (!b.inWorld) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   int depth = 0;
   const std::uint32_t chain = chainOf(&t, nullptr, &depth);
   if (depth != b.depth) orderDirty_ = true;
@@ -499,15 +567,21 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
   }
   refresh(b);
   if (b.applied.isKinematic && (rb.targetPosition_ || rb.targetRotation_)) {
-    const btTransform& now = b.body->getWorldTransform();
-    const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
-    const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
-    b.body->setWorldTransform(toBt(pos + rot * b.com, rot));
-    rb.targetPosition_.reset();
-    rb.targetRotation_.reset();
+    b.body->setWorldTransform(takeTarget(b));
     b.movedByTarget = true;
   }
   placeTriggers(b);
+}
+
+// The body pose that movePosition/moveRotation asked for; the part not asked for stays.
+btTransform PhysicsWorld::takeTarget(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  const btTransform& now = b.body->getWorldTransform();
+  const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
+  const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
+  rb.targetPosition_.reset();
+  rb.targetRotation_.reset();
+  return toBt(pos + rot * b.com, rot);
 }
 
 void PhysicsWorld::prepareJoint(JointRecord& j) {
@@ -520,9 +594,7 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
                     j.anchor == joint.anchor && j.axis == joint.axis && j.swing == joint.swingLimit &&
                     j.twist == joint.twistLimit;
   if (same) return;
-  if (j.constraint) bt_->world.removeConstraint(j.constraint.get());
-  j.constraint.reset();
-  j.a = j.b = nullptr;
+  removeConstraint(j);
   if (!a || !b || a == b) return;
 
   const Transform& t = joint.transform();
@@ -534,7 +606,11 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
   const float swing = glm::radians(std::clamp(joint.swingLimit, 0.0f, 180.0f));
   j.constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit, 0.0f, 180.0f)));
+  enterWorld(*a);
+  enterWorld(*b);
   bt_->world.addConstraint(j.constraint.get(), true);
+  ++a->joints;
+  ++b->joints;
   j.a = a;
   j.b = b;
   j.connected = joint.connectedBody.id();
@@ -550,14 +626,9 @@ void PhysicsWorld::writeBack() {
     Rigidbody& rb = *b.rigidbody;
     const bool simulated = !b.applied.isKinematic;
     if (simulated && (rb.targetPosition_ || rb.targetRotation_)) {
-      const btTransform& now = b.body->getWorldTransform();
-      const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
-      const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
-      const btTransform pose = toBt(pos + rot * b.com, rot);
+      const btTransform pose = takeTarget(b);
       b.body->setWorldTransform(pose);
       b.body->setInterpolationWorldTransform(pose);
-      rb.targetPosition_.reset();
-      rb.targetRotation_.reset();
     }
     if (!simulated && !b.movedByTarget) continue;
     b.movedByTarget = false;

@@ -2,13 +2,18 @@
 // The physics system: keeps Bullet's world in step with the bodies, colliders and joints of the
 // engine world, steps it after every fixedUpdate and then delivers the contacts.
 #include "engine/core/System.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/CollisionLayers.hpp"
 #include "engine/physics/ContactTracker.hpp"
 
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
+
+class btTransform;
 
 namespace engine {
 
@@ -55,12 +60,18 @@ private:
   void remove(Joint& j);
   // Applies field edits made since the last step.
   void refresh(detail::BodyRecord& b);
+  // For a kinematic body outside Bullet's world: the speed of its last step's move.
+  struct Motion {
+    glm::vec3 linear, angular;
+  };
+  Motion kinematicVelocity(const detail::BodyRecord& b) const;
 
   void purgeDestroyed();
   void prepareCollider(detail::ColliderRecord& c);
   void prepareBody(detail::BodyRecord& b);
   void prepareJoint(detail::JointRecord& j);
   void writeBack();
+  static btTransform takeTarget(detail::BodyRecord& b);
 
   // The nearest body up the chain that is in the physics world.
   static detail::BodyRecord* bodyAbove(const Collider& c);
@@ -74,8 +85,25 @@ private:
   void addObject(detail::ColliderRecord& c);
   void removeObject(detail::ColliderRecord& c);
   void removeBody(detail::BodyRecord& b);
+  void enterWorld(detail::BodyRecord& b);
+  void removeConstraint(detail::JointRecord& j);
   void dropJoints(const detail::BodyRecord& b);
   void placeTriggers(detail::BodyRecord& b);
+  static bool bodyListens(const detail::BodyRecord& b);
+
+  // Identical colliders (a crowd of one prefab) share one Bullet shape: less memory, and the
+  // narrow phase finds it in cache.
+  struct ShapeKey {
+    std::type_index type;
+    Collider::ShapeParams params;
+    glm::vec3 scale;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+  };
+  struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& k) const;
+  };
+  std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
+  std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
 
   std::unique_ptr<Bullet> bt_;
   CollisionLayers layers_;

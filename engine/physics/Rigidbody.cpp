@@ -27,7 +27,9 @@ detail::BodyRecord* Rigidbody::record() const {
 
 glm::vec3 Rigidbody::velocity() const {
   auto* b = record();
-  return b ? toGlm(b->body->getLinearVelocity()) : glm::vec3(0.0f);
+  if (!b) return glm::vec3(0.0f);
+  if (!b->inWorld && b->applied.isKinematic) return physics_->kinematicVelocity(*b).linear;
+  return toGlm(b->body->getLinearVelocity());
 }
 
 void Rigidbody::setVelocity(glm::vec3 v) {
@@ -37,7 +39,9 @@ void Rigidbody::setVelocity(glm::vec3 v) {
 
 glm::vec3 Rigidbody::angularVelocity() const {
   auto* b = record();
-  return b ? toGlm(b->body->getAngularVelocity()) : glm::vec3(0.0f);
+  if (!b) return glm::vec3(0.0f);
+  if (!b->inWorld && b->applied.isKinematic) return physics_->kinematicVelocity(*b).angular;
+  return toGlm(b->body->getAngularVelocity());
 }
 
 void Rigidbody::setAngularVelocity(glm::vec3 w) {

@@ -50,6 +50,31 @@ TEST_F(ContactTest, TriggerEntersOnceStaysAndExitsForTheColliderAndItsBody) {
   }
 }
 
+// Nobody listened while the hand sat in the gate; a behaviour added later hears it from then on.
+TEST_F(ContactTest, BehaviourAddedDuringAnOverlapStartsHearingIt) {
+  struct Case {
+    const char* name;
+    GameObject& (*listener)(GameObject& root, GameObject& gate);
+  };
+  const Case cases[] = {
+      {"on the body", [](GameObject& root, GameObject&) -> GameObject& { return root; }},
+      {"on the collider", [](GameObject& root, GameObject&) -> GameObject& { return root.transform().children()[0]->gameObject(); }},
+      {"on the gate", [](GameObject&, GameObject& gate) -> GameObject& { return gate; }},
+  };
+  for (const Case& c : cases) {
+    GameObject& gate = box("gate", {0, 0, 0}, {2, 2, 2}, true).gameObject();
+    GameObject& root = object("climber", {0, 0, 0});
+    root.addComponent<Rigidbody>().isKinematic = true;
+    object("hand", {0, 0, 0}, &root.transform()).addComponent<SphereCollider>().radius = 0.25f;
+    step(3);
+    auto& log = c.listener(root, gate).addComponent<Recorder>();
+    step(2);
+    EXPECT_EQ(log.count("tenter:" + std::string(&log.gameObject() == &gate ? "hand" : "gate")), 1) << c.name;
+    world.destroyImmediate(gate);
+    world.destroyImmediate(root);
+  }
+}
+
 TEST_F(ContactTest, KinematicTriggerMeetsKinematicAndStaticColliders) {
   struct Case {
     const char* name;
@@ -134,8 +159,11 @@ TEST_F(ContactTest, DestroyInACallbackStopsItsCallbacksAtOnce) {
   auto& gateLog = gate.gameObject().addComponent<Recorder>();
   Rigidbody& a = ball("a", {0, 0, 0});
   Rigidbody& b = ball("b", {0.2f, 0, 0});
-  auto& aLog = a.gameObject().addComponent<Recorder>();
-  auto& bLog = b.gameObject().addComponent<Recorder>();
+  // Both balls are gone after the step, their recorders with them: count their calls out here
+  // (a first step can only bring enter calls).
+  int aCalls = 0, bCalls = 0;
+  a.gameObject().addComponent<Recorder>().onEnter = [&](Collider&) { ++aCalls; };
+  b.gameObject().addComponent<Recorder>().onEnter = [&](Collider&) { ++bCalls; };
   // The gate destroys whatever enters it, and spawns a new ball in the middle of it.
   int spawned = 0;
   gateLog.onEnter = [&](Collider& other) {
@@ -148,10 +176,9 @@ TEST_F(ContactTest, DestroyInACallbackStopsItsCallbacksAtOnce) {
   // The gate met a (lower registration) first and destroyed it: a got no call, nor did the
   // pairs that a was part of.
   EXPECT_EQ(gateLog.count("tenter:a"), 1);
-  EXPECT_TRUE(aLog.log.empty());
-  EXPECT_EQ(bLog.count("center:a"), 0);
+  EXPECT_EQ(aCalls, 0);
   EXPECT_EQ(gateLog.count("tenter:b"), 1);
-  EXPECT_TRUE(bLog.log.empty());
+  EXPECT_EQ(bCalls, 0);
   step();
   EXPECT_EQ(physics.bodyCount(), bodiesBefore - 1);  // a and b gone, the spawned ball in
   EXPECT_EQ(gateLog.count("tenter:spawn"), 1);

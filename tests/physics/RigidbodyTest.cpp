@@ -88,6 +88,38 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityByTheirRule) {
   }
 }
 
+// Pushes its body in fixedUpdate, then edits it; the edit is applied when the step runs.
+class PushThenEdit : public Behaviour {
+  SWARM_COMPONENT(PushThenEdit)
+  std::function<void(Rigidbody&)> edit;
+  void fixedUpdate() override {
+    auto& rb = *getComponent<Rigidbody>();
+    rb.addForce({2, 0, 0});
+    edit(rb);
+  }
+};
+
+TEST_F(RigidbodyTest, ForceAddedBeforeAnEditInTheSameStepStillActs) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> edit;
+    float expected;  // velocity after the step
+  };
+  const Case cases[] = {
+      {"collider resized", [](Rigidbody& rb) { rb.getComponent<SphereCollider>()->radius = 0.25f; }, 2.0f * 0.02f},
+      {"mass changed", [](Rigidbody& rb) { rb.mass = 4.0f; }, 2.0f / 4 * 0.02f},
+      {"drag changed", [](Rigidbody& rb) { rb.drag = 5.0f; }, 2.0f * 0.02f},  // drag slows what it had before
+      {"layer changed", [](Rigidbody& rb) { rb.gameObject().layer = 3; }, 2.0f * 0.02f},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& rb = ball("b", {0, 0, 0});
+    rb.gameObject().addComponent<PushThenEdit>().edit = c.edit;
+    step();
+    EXPECT_NEAR(rb.velocity().x, c.expected, c.expected * 1e-4f) << c.name;
+    world.destroyImmediate(rb.gameObject());
+  }
+}
+
 TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
   Rigidbody& rb = ball("b", {0, 0, 0}, true);
   rb.isKinematic = true;
@@ -132,6 +164,85 @@ TEST_F(RigidbodyTest, SimulatedBodyLandsOnAStaticFloorAndReportsTheCollision) {
   step(2);
   EXPECT_EQ(ballLog.count("cexit:floor"), 1);
   EXPECT_EQ(floorLog.count("cexit:ball"), 1);
+}
+
+}  // namespace physics_test
+
+#include "engine/physics/Joint.hpp"
+
+namespace physics_test {
+
+TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
+  Rigidbody& top = ball("top", {0, 5, 0});
+  top.isKinematic = true;
+  Rigidbody& arm = ball("arm", {1, 5, 0}, true);
+  auto& joint = arm.gameObject().addComponent<Joint>();
+  joint.connectedBody = &top;
+  joint.anchor = {-0.5f, 0, 0};
+  joint.swingLimit = 90.0f;
+  step(100);
+  EXPECT_TRUE(joint.connected());
+  // The arm swung down about the joint point, half a unit from its centre.
+  EXPECT_NEAR(glm::distance(arm.transform().position(), glm::vec3(0.5f, 5, 0)), 0.5f, 0.03f);
+  EXPECT_LT(arm.transform().position().y, 4.9f);
+  world.destroy(top.gameObject());
+  step();
+  EXPECT_FALSE(joint.connected());
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+// A kinematic body made only of trigger volumes (an animated body part) still moves at the
+// speed of its moves, holds joints and reports its trigger contacts.
+TEST_F(RigidbodyTest, KinematicBodyWithOnlyATriggerKeepsVelocityJointsAndContacts) {
+  GameObject& anchor = object("anchor", {0, 5, 0});
+  anchor.addComponent<SphereCollider>().isTrigger = true;
+  auto& top = anchor.addComponent<Rigidbody>();
+  top.isKinematic = true;
+  auto& log = anchor.addComponent<Recorder>();
+  Rigidbody& arm = ball("arm", {1, 5, 0}, true);
+  auto& joint = arm.gameObject().addComponent<Joint>();
+  joint.connectedBody = &top;
+  joint.anchor = {-0.5f, 0, 0};
+  joint.swingLimit = 90.0f;
+  box("gate", {3, 5, 0}, {1, 1, 1}, true);
+  step(50);
+  EXPECT_TRUE(joint.connected());
+  EXPECT_NEAR(glm::distance(arm.transform().position(), glm::vec3(0.5f, 5, 0)), 0.5f, 0.03f);
+
+  for (int i = 1; i <= 60; ++i) {
+    top.movePosition({0.05f * i, 5, 0});
+    step();
+  }
+  EXPECT_NEAR(top.velocity().x, 0.05f / 0.02f, 1e-3f);
+  EXPECT_NEAR(glm::distance(arm.transform().position(), top.transform().position() + glm::vec3(0.5f, 0, 0)), 0.5f, 0.1f)
+      << "the arm is dragged along";
+  EXPECT_EQ(log.count("tenter:gate"), 1);
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+// Colliders of one kind share Bullet shapes only when size and scale agree.
+TEST_F(RigidbodyTest, BallsOfEachSizeAndScaleRestAtTheirOwnHeight) {
+  struct Case {
+    float radius, scale, height;
+  };
+  const Case cases[] = {{0.5f, 1.0f, 0.5f}, {0.25f, 1.0f, 0.25f}, {0.5f, 2.0f, 1.0f}, {0.5f, 1.0f, 0.5f}};
+  box("floor", {0, -0.5f, 0}, {40, 1, 40}, false);
+  std::vector<Rigidbody*> balls;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Rigidbody& rb = ball("b", {float(i) * 4, 3, 0}, true);
+    rb.transform().setLocalScale(glm::vec3(cases[i].scale));
+    rb.getComponent<SphereCollider>()->radius = cases[i].radius;
+    balls.push_back(&rb);
+  }
+  step(150);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NEAR(balls[i]->transform().position().y, cases[i].height, 0.03f) << "ball " << i;
 }
 
 }  // namespace physics_test
