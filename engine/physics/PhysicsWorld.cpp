@@ -566,8 +566,13 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
     }
   }
   refresh(b);
-  if (b.applied.isKinematic && (rb.targetPosition_ || rb.targetRotation_)) {
-    b.body->setWorldTransform(takeTarget(b));
+  if (rb.targetPosition_ || rb.targetRotation_) {
+    // A kinematic body sweeps to its target (Bullet derives its velocity from the move). A
+    // simulated one is put there before the step, so that the step's forces and contacts still
+    // act on it: a crowd moved this way is pulled together and pushed apart by the physics.
+    const btTransform target = takeTarget(b);
+    b.body->setWorldTransform(target);
+    if (!b.applied.isKinematic) b.body->setInterpolationWorldTransform(target);
     b.movedByTarget = true;
   }
   placeTriggers(b);
@@ -625,11 +630,6 @@ void PhysicsWorld::writeBack() {
     BodyRecord& b = *rec;
     Rigidbody& rb = *b.rigidbody;
     const bool simulated = !b.applied.isKinematic;
-    if (simulated && (rb.targetPosition_ || rb.targetRotation_)) {
-      const btTransform pose = takeTarget(b);
-      b.body->setWorldTransform(pose);
-      b.body->setInterpolationWorldTransform(pose);
-    }
     if (!simulated && !b.movedByTarget) continue;
     b.movedByTarget = false;
     const btTransform& pose = b.body->getWorldTransform();

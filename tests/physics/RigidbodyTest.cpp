@@ -58,13 +58,33 @@ TEST_F(RigidbodyTest, MovePositionArrivesInTheNextStep) {
     rb.moveRotation(turn);
     EXPECT_EQ(rb.transform().position(), before) << c.name << ": not before the step";
     step();
+    // A simulated body is put there as the step begins; the step's own motion (here gravity's
+    // pull on its velocity) still follows, as it does for a body set in place by hand.
     const glm::vec3 p = rb.transform().position();
-    EXPECT_NEAR(p.x, 1.0f, 1e-5f) << c.name;
-    EXPECT_NEAR(p.y, 2.0f, 1e-5f) << c.name;
-    EXPECT_NEAR(p.z, 3.0f, 1e-5f) << c.name;
+    const glm::vec3 drift = c.kinematic ? glm::vec3(0) : rb.velocity() * 0.02f;
+    EXPECT_NEAR(p.x, 1.0f + drift.x, 1e-5f) << c.name;
+    EXPECT_NEAR(p.y, 2.0f + drift.y, 1e-5f) << c.name;
+    EXPECT_NEAR(p.z, 3.0f + drift.z, 1e-5f) << c.name;
+    if (c.gravity) EXPECT_LT(drift.y, 0.0f) << c.name;
     EXPECT_NEAR(glm::dot(rb.transform().rotation(), turn), 1.0f, 1e-5f) << c.name;
     world.destroyImmediate(rb.gameObject());
   }
+}
+
+// Bodies steered by movePosition every step still feel forces and push each other apart: a
+// crowd moved that way gathers under its pull instead of standing in one pile.
+TEST_F(RigidbodyTest, MovedBodiesStillFeelForcesAndContacts) {
+  Rigidbody& a = ball("a", {0, 0, 0});
+  Rigidbody& b = ball("b", {0.01f, 0, 0});
+  Rigidbody& pulled = ball("pulled", {5, 0, 0});
+  step();
+  for (int i = 0; i < 50; ++i) {
+    for (Rigidbody* rb : {&a, &b, &pulled}) rb->movePosition(rb->transform().position());
+    pulled.addForce({-1, 0, 0});
+    step();
+  }
+  EXPECT_GT(glm::distance(a.transform().position(), b.transform().position()), 0.9f) << "two radii of 0.5, pushed apart";
+  EXPECT_LT(pulled.transform().position().x, 5.0f - 0.5f) << "the force still moves it";
 }
 
 TEST_F(RigidbodyTest, ForceModesChangeVelocityByTheirRule) {
