@@ -2,6 +2,8 @@
 
 #include "engine/core/World.hpp"
 
+#include <cmath>
+
 namespace app {
 
 class Trace::LogSink : public platform::log::Sink {
@@ -30,7 +32,9 @@ Trace::~Trace() {
 
 void Trace::write(const std::string& type, nlohmann::ordered_json fields) {
   const auto& clock = world_.clock();
-  nlohmann::ordered_json line = {{"frame", clock.frameCount}, {"time", clock.time}, {"type", type}};
+  // Game seconds to the microsecond: whole-frame sums of 1/60 s read cleanly.
+  const double time = std::round(clock.time * 1e6) / 1e6;
+  nlohmann::ordered_json line = {{"frame", clock.frameCount}, {"time", time}, {"type", type}};
   line.update(fields);
   // Flushed per line: the trace of a run that crashes is still readable up to the crash.
   out_ << line.dump() << '\n' << std::flush;
