@@ -59,7 +59,8 @@ bool better(const Lane& a, const Lane& b, float from) {
 float dodge(float x, const CrowdView& crowd, std::span<const HazardView> hazards, const WallView& wall) {
   std::vector<const HazardView*> ahead;
   for (const HazardView& h : hazards)
-    if (h.kind == HazardView::Kind::Obstacle && h.y >= crowd.topY - 1.0f && h.y <= crowd.topY + kDodgeAhead)
+    // Until the crowd's tail is past it: turning early sweeps the tail into it.
+    if (h.kind == HazardView::Kind::Obstacle && h.y >= crowd.topY - crowd.depth - 1.0f && h.y <= crowd.topY + kDodgeAhead)
       ahead.push_back(&h);
   // The share of a crowd of 1000 that would walk into the obstacles ahead at `at`.
   auto loss = [&](float at) {
