@@ -60,7 +60,7 @@ float dodge(float x, const CrowdView& crowd, std::span<const HazardView> hazards
   std::vector<const HazardView*> ahead;
   for (const HazardView& h : hazards)
     // Until the crowd's tail is past it: turning early sweeps the tail into it.
-    if (h.kind == HazardView::Kind::Obstacle && h.y >= crowd.topY - crowd.depth - 1.0f && h.y <= crowd.topY + kDodgeAhead)
+    if (h.kind == HazardView::Kind::Obstacle && h.y >= crowd.topY - crowd.depth - 0.5f && h.y <= crowd.topY + kDodgeAhead)
       ahead.push_back(&h);
   // The share of a crowd of 1000 that would walk into the obstacles ahead at `at`.
   auto loss = [&](float at) {
