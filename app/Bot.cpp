@@ -135,7 +135,7 @@ void Bot::steer(GameManager& gm) {
 }
 
 CrowdView Bot::crowd(const GameManager& gm) const {
-  float lo = std::numeric_limits<float>::max(), hi = -lo, top = -lo;
+  float lo = std::numeric_limits<float>::max(), hi = -lo, top = -lo, bottom = lo;
   int count = 0;
   for (const auto& ref : gm.playercrowd) {
     const PlayerController* m = ref.get();
@@ -144,10 +144,11 @@ CrowdView Bot::crowd(const GameManager& gm) const {
     lo = std::min(lo, p.x);
     hi = std::max(hi, p.x);
     top = std::max(top, p.y);
+    bottom = std::min(bottom, p.y);
     ++count;
   }
   if (count == 0) return {};
-  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f + 0.3f, top, count};
+  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f + 0.3f, top, count, top - bottom};
 }
 
 // The lowest row of gates still to fire that the crowd's top has not passed.

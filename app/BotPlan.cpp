@@ -14,9 +14,20 @@ constexpr float kDodgeAhead = 3.0f;     // obstacles this far above the crowd ar
 constexpr float kLaneStep = 0.5f;       // lanes tried when no row is ahead
 constexpr long long kHopeless = -1000000;
 
+float reach(const HazardView& h) { return h.kind == HazardView::Kind::Obstacle ? h.halfWidth + kMargin : h.halfWidth; }
+
 bool overlaps(const CrowdView& crowd, float x, const HazardView& h) {
-  const float reach = h.kind == HazardView::Kind::Obstacle ? h.halfWidth + kMargin : h.halfWidth;
-  return std::fabs(h.x - x) < crowd.halfWidth + reach;
+  return std::fabs(h.x - x) < crowd.halfWidth + reach(h);
+}
+
+// Climbers of `count` that walk into the obstacle when the crowd's middle is at `x`: those in the
+// share of the crowd's width that the obstacle (and the margin kept from it) covers. A wide crowd
+// cannot always step clear, and then the cheaper side is the one that loses fewer.
+long long intoObstacle(const CrowdView& crowd, float x, long long count, const HazardView& h) {
+  const float width = 2 * std::max(crowd.halfWidth, 0.01f);
+  const float covered = std::min(x + crowd.halfWidth, h.x + reach(h)) - std::max(x - crowd.halfWidth, h.x - reach(h));
+  if (covered <= 0) return 0;
+  return static_cast<long long>(std::ceil(static_cast<float>(count) * std::min(1.0f, covered / width)));
 }
 
 // Climbers lost in the lane at `x` to the hazards between `fromY` and `toY` (obstacles only from
@@ -27,7 +38,7 @@ long long cost(const CrowdView& crowd, float x, long long count, std::span<const
   for (const HazardView& h : hazards) {
     const bool obstacle = h.kind == HazardView::Kind::Obstacle;
     if (h.y < (obstacle ? obstaclesFromY : fromY) || h.y > toY || !overlaps(crowd, x, h)) continue;
-    lost += obstacle ? count : h.takes;  // an obstacle takes everyone who walks into it
+    lost += obstacle ? intoObstacle(crowd, x, count, h) : h.takes;  // an obstacle takes everyone who walks into it
     if (lost >= count) return kHopeless;
   }
   return lost;
@@ -48,25 +59,32 @@ bool better(const Lane& a, const Lane& b, float from) {
 float dodge(float x, const CrowdView& crowd, std::span<const HazardView> hazards, const WallView& wall) {
   std::vector<const HazardView*> ahead;
   for (const HazardView& h : hazards)
-    if (h.kind == HazardView::Kind::Obstacle && h.y >= crowd.topY - 1.0f && h.y <= crowd.topY + kDodgeAhead)
+    // Until the crowd's tail is past it: turning early sweeps the tail into it.
+    if (h.kind == HazardView::Kind::Obstacle && h.y >= crowd.topY - crowd.depth - 0.5f && h.y <= crowd.topY + kDodgeAhead)
       ahead.push_back(&h);
-  auto clear = [&](float at) {
-    return std::none_of(ahead.begin(), ahead.end(), [&](const HazardView* h) { return overlaps(crowd, at, *h); });
+  // The share of a crowd of 1000 that would walk into the obstacles ahead at `at`.
+  auto loss = [&](float at) {
+    long long lost = 0;
+    for (const HazardView* h : ahead) lost += intoObstacle(crowd, at, 1000, *h);
+    return lost;
   };
-  if (clear(x)) return x;
-  std::vector<float> candidates;
+  if (loss(x) == 0) return x;
+  std::vector<float> candidates{x};
   for (const HazardView* h : ahead) {
     const float side = crowd.halfWidth + h->halfWidth + kMargin + 0.05f;
     candidates.push_back(clampToWall(h->x - side, crowd, wall));
     candidates.push_back(clampToWall(h->x + side, crowd, wall));
   }
+  // Clear of them all if it can, else the place that loses the fewest; the shorter move on a tie.
   float best = x;
-  bool found = false;
-  for (float c : candidates)
-    if (clear(c) && (!found || std::fabs(c - x) < std::fabs(best - x))) {
+  long long least = loss(x);
+  for (float c : candidates) {
+    const long long l = loss(c);
+    if (l < least || (l == least && std::fabs(c - x) < std::fabs(best - x))) {
       best = c;
-      found = true;
+      least = l;
     }
+  }
   return best;
 }
 

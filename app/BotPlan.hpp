@@ -14,6 +14,7 @@ struct CrowdView {
   float halfWidth = 0;  // half that spread
   float topY = 0;       // the highest climber
   int count = 0;
+  float depth = 0;      // from the lowest climber up to the highest
 };
 
 struct GateView {

@@ -39,6 +39,11 @@ TEST(BotPlanTest, PicksTheGateThatLeavesTheMostClimbers) {
        {times(-2.2f, 12, 2), add(2.2f, 12, 3)}, {hive(-2.2f, 9, 8)}, -2.2f, 24},
       {"a hive that outnumbers the crowd is worth any gate", {0, 0.3f, 5, 6},
        {add(-2.2f, 12, 20), add(2.2f, 12, -2)}, {hive(-2.2f, 9, 8)}, 2.2f, 4},
+      // A crowd 6 wide cannot clear an obstacle by the left gate: it loses the slice in line with it.
+      {"a wide crowd takes the clear lane over a small gain", {0, 3.0f, 5, 60},
+       {add(-2.2f, 10, 5), add(2.2f, 10, 1)}, {obstacle(-2.2f, 9)}, 2.0f, 61},
+      {"a wide crowd gives up a slice for a big gain", {0, 3.0f, 5, 60},
+       {add(-2.2f, 10, 40), add(2.2f, 10, 1)}, {obstacle(-2.2f, 9)}, -2.0f, 77},
       {"the lesser of two losses", {0, 0.3f, 5, 30}, {add(-2.2f, 10, -10), add(2.2f, 10, -5)}, {}, 2.2f, 25},
   };
   for (const Case& c : cases) {
