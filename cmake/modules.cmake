@@ -84,3 +84,10 @@ if(SWARMCLIMB_FUZZ)
     target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endif()
+
+# Reliability: a driver that saves what the game saves, killed at random by the crash test.
+add_executable(save_driver tests/crash/driver/SaveDriver.cpp)
+target_link_libraries(save_driver PRIVATE platform_prefs platform_outbox platform_files)
+swarm_tests(test_crash tests/crash platform_files SQLite::SQLite3 nlohmann_json::nlohmann_json)
+target_compile_definitions(test_crash PRIVATE SAVE_DRIVER="$<TARGET_FILE:save_driver>")
+add_dependencies(test_crash save_driver)
