@@ -134,8 +134,11 @@ TEST_F(ContactTest, DestroyInACallbackStopsItsCallbacksAtOnce) {
   auto& gateLog = gate.gameObject().addComponent<Recorder>();
   Rigidbody& a = ball("a", {0, 0, 0});
   Rigidbody& b = ball("b", {0.2f, 0, 0});
-  auto& aLog = a.gameObject().addComponent<Recorder>();
-  auto& bLog = b.gameObject().addComponent<Recorder>();
+  // a and b are gone after the step, their recorders with them: what they hear is kept here.
+  // In the first step of contact every callback is an enter.
+  std::vector<std::string> aHeard, bHeard;
+  a.gameObject().addComponent<Recorder>().onEnter = [&](Collider& o) { aHeard.push_back(o.gameObject().name); };
+  b.gameObject().addComponent<Recorder>().onEnter = [&](Collider& o) { bHeard.push_back(o.gameObject().name); };
   // The gate destroys whatever enters it, and spawns a new ball in the middle of it.
   int spawned = 0;
   gateLog.onEnter = [&](Collider& other) {
@@ -148,10 +151,9 @@ TEST_F(ContactTest, DestroyInACallbackStopsItsCallbacksAtOnce) {
   // The gate met a (lower registration) first and destroyed it: a got no call, nor did the
   // pairs that a was part of.
   EXPECT_EQ(gateLog.count("tenter:a"), 1);
-  EXPECT_TRUE(aLog.log.empty());
-  EXPECT_EQ(bLog.count("center:a"), 0);
+  EXPECT_TRUE(aHeard.empty());
   EXPECT_EQ(gateLog.count("tenter:b"), 1);
-  EXPECT_TRUE(bLog.log.empty());
+  EXPECT_TRUE(bHeard.empty()) << "b heard " << bHeard.front();
   step();
   EXPECT_EQ(physics.bodyCount(), bodiesBefore - 1);  // a and b gone, the spawned ball in
   EXPECT_EQ(gateLog.count("tenter:spawn"), 1);
