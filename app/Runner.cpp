@@ -116,7 +116,12 @@ int run(const Options& options) {
     trace = std::make_unique<Trace>(*options.traceFile, world);
     if (!trace->ok()) return fail("cannot write the trace file " + *options.traceFile);
   }
-  RunMonitor monitor(world, platform.outbox(), trace.get(), options.headless ? &std::cout : nullptr);
+  std::unique_ptr<RunStats> stats;
+  if (options.statsFile) {
+    stats = std::make_unique<RunStats>(*options.statsFile, world);
+    if (!stats->ok()) return fail("cannot write the stats file " + *options.statsFile);
+  }
+  RunMonitor monitor(world, platform.outbox(), trace.get(), options.headless ? &std::cout : nullptr, stats.get());
   try {
     installSystems(world, assets);
     auto& physics = *world.system<engine::PhysicsWorld>();
