@@ -61,7 +61,7 @@ swarm_tests(test_track tests/track crowd_test_support)
 swarm_tests(test_services tests/services services)
 swarm_tests(test_flow tests/flow flow)
 swarm_tests(test_app tests/app swarm_app nlohmann_json::nlohmann_json)
-target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
+target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>" SWARMCLIMB_ASSETS="${SWARMCLIMB_ASSET_DIR}")
 add_dependencies(test_app swarmclimb)
 
 # Benchmarks: one program per file, each with the whole game at hand.
