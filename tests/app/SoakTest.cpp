@@ -1,7 +1,7 @@
 // The bot plays the level cycle headless; across the outcomes nothing piles up: every start of
 // the same level holds the same objects, bodies, colliders and sequences, and resident memory
-// after the last outcome is within 1 MB of after the fifth. 6 outcomes normally (the cycle and its first level again), 50 with
-// SWARMCLIMB_LONG=1 (./test --long).
+// after the last outcome is within 1 MB of after the fifth. Six outcomes normally (the cycle
+// and its first level again), fifty with SWARMCLIMB_LONG=1 (./test --long).
 #include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"
 
