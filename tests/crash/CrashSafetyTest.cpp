@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -241,6 +242,7 @@ TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
     expectedLevel = level;
     expectedRows = outbox.rows.size();
   }
+  std::printf("%d kills survived, %d saves acknowledged, %zu outbox rows\n", kills, saveAcks, ackedRows.size());
   // The kills landed among the saves, not only before the first.
   EXPECT_GT(saveAcks, kills);
   EXPECT_GT(ackedRows.size(), static_cast<std::size_t>(kills) / 2);
