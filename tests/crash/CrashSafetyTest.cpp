@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +54,9 @@ public:
     ::close(out_);
   }
 
-  // Reads up to and including the first line.
-  std::string firstLine() {
-    while (buffer_.find('\n') == std::string::npos && readSome()) {}
+  // Reads until `count` lines have come (or the driver is gone); returns the first.
+  std::string waitForLines(long count) {
+    while (std::count(buffer_.begin(), buffer_.end(), '\n') < count && readSome()) {}
     return buffer_.substr(0, buffer_.find('\n'));
   }
   // SIGKILL, then every line it had written.
@@ -163,11 +164,13 @@ TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
     Driver driver(data);
     // One kill in five lands while the store is opening (and recovering from the last kill).
     const bool duringOpen = random() % 5 == 0;
+    // Otherwise it lands after a random number of saves (1 to 30, whatever the machine's
+    // speed) and a random fraction of a millisecond, so anywhere inside a save.
     if (!duringOpen) {
-      const std::string open = driver.firstLine();
+      const std::string open = driver.waitForLines(2 + random() % 30);
       ASSERT_EQ(open, "open " + std::to_string(expectedLevel) + " " + std::to_string(expectedRows));
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(duringOpen ? random() % 3000 : random() % 20000));
+    std::this_thread::sleep_for(std::chrono::microseconds(duringOpen ? random() % 3000 : random() % 1000));
     const DriverRun run = driver.kill();
     int newest = expectedLevel;  // the newest level this run acknowledged
     for (const auto& line : run.lines) {
