@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,12 +83,17 @@ TEST_P(BrokenAssetTest, IsNamedInOneLineAndNeverCrashes) {
   dir.write("assets/" + asset, "{ \"objects\": [ { \"name\": ");
   auto r = test::runBinary(binary.string(), "--headless --frames 120 --data " + (dir.path() / "data").string());
   EXPECT_TRUE(r.status == 0 || r.status == 1) << r.out;  // never a signal, never a usage error
-  EXPECT_EQ(occurrences(r.out, asset), 1) << r.out;
+  int naming = 0;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) naming += line.find(asset) != std::string::npos;
+  EXPECT_EQ(naming, 1) << r.out;
   EXPECT_NE(r.out.find("parse error"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BrokenAssetTest,
-                         ::testing::Values("build.json", "physics.json", "scenes/boot.json", "scenes/level1.json"),
+                         ::testing::Values("build.json", "physics.json", "scenes/boot.json", "scenes/level1.json",
+                                           "prefabs/climber.json", "prefabs/gate.json", "anim/climber.json",
+                                           "anim/clips/boss_idle.json"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)
