@@ -63,7 +63,7 @@ bool CollisionLayers::parse(std::string_view text, std::string_view source) {
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
     // The library's text after its "[json.exception...] " tag says where and what.
     const std::string what = e.what();
     return fail("(file)", what.substr(what.find(']') + 2));

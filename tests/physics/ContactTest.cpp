@@ -216,6 +216,9 @@ TEST_F(ContactTest, LayerFileErrorsNameTheFileAndField) {
   };
   const Case cases[] = {
       {"[1]", "physics.json: (file): not a JSON object"},
+      {R"({"layers": {"Crowd": 8)", "physics.json: (file): parse error at line 1, column 23"},
+      // Found by the fuzzer: a number too large to hold once slipped past the parse and threw.
+      {R"({"layers": {"Crowd": 88e8888}})", "physics.json: (file): number overflow parsing '88e8888'"},
       {R"({"layer": {}})", "physics.json: layer: unknown field"},
       {R"({"layers": {"Crowd": 40}})", "physics.json: layers.Crowd: expected an index from 0 to 31"},
       {R"({"layers": {"A": 3, "B": 3}})", "is already"},
