@@ -2,24 +2,19 @@
 // the same level holds the same objects, bodies, colliders and sequences, and resident memory
 // after the last outcome is within 1 MB of after the fifth. Six outcomes normally (the cycle
 // and its first level again), fifty with SWARMCLIMB_LONG=1 (./test --long).
+#include "tests/support/LongRun.hpp"
 #include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 namespace {
 
-int outcomeCount() {
-  const char* wanted = std::getenv("SWARMCLIMB_LONG");
-  return wanted && *wanted && std::string(wanted) != "0" ? 50 : 6;
-}
-
 TEST(SoakTest, TheLevelCycleLeavesNothingBehind) {
   test::TempDir dir;
-  const int outcomes = outcomeCount();
+  const int outcomes = test::longRun() ? 50 : 6;
   const auto stats = dir.path() / "stats.jsonl";
   auto r = test::runProgram("--headless --autoplay --levels " + std::to_string(outcomes) + " --data " +
                             (dir.path() / "data").string() + " --stats " + stats.string());

@@ -4,18 +4,14 @@
 // (./test --long).
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
+#include "tests/support/KilledProcess.hpp"
+#include "tests/support/LongRun.hpp"
+#include "tests/support/SqliteFile.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,98 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// One run of the driver: its lines up to the kill (and whatever it flushed before dying).
-struct DriverRun {
-  std::vector<std::string> lines;
-};
-
-class Driver {
-public:
-  explicit Driver(const fs::path& data) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(fds[1], STDOUT_FILENO);
-      ::execl(SAVE_DRIVER, SAVE_DRIVER, data.c_str(), static_cast<char*>(nullptr));
-      std::_Exit(127);
-    }
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Driver() {
-    if (pid_ > 0) kill();
-    ::close(out_);
-  }
-
-  // Reads until `count` lines have come (or the driver is gone); returns the first.
-  std::string waitForLines(long count) {
-    while (std::count(buffer_.begin(), buffer_.end(), '\n') < count && readSome()) {}
-    return buffer_.substr(0, buffer_.find('\n'));
-  }
-  // SIGKILL, then every line it had written.
-  DriverRun kill() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    while (readSome()) {}
-    DriverRun run;
-    std::istringstream in(buffer_);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
-  }
-
-private:
-  bool readSome() {
-    char chunk[4096];
-    ssize_t n = ::read(out_, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    buffer_.append(chunk, static_cast<std::size_t>(n));
-    return true;
-  }
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string buffer_;
-};
-
-// What a database file holds, read with SQLite alone (never the game's classes, which would
-// move a damaged file aside and so hide the damage).
-struct Stored {
-  std::string integrity;
-  std::vector<std::vector<std::string>> rows;
-};
-
-Stored query(const fs::path& file, const char* sql) {
-  Stored s;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    s.integrity = "cannot open: " + std::string(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return s;
-  }
-  auto each = [&](const char* text, auto&& row) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, text, -1, &st, nullptr) != SQLITE_OK) {
-      s.integrity = sqlite3_errmsg(db);
-      return;
-    }
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      std::vector<std::string> values;
-      for (int c = 0; c < sqlite3_column_count(st); ++c) {
-        auto t = sqlite3_column_text(st, c);
-        values.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-      }
-      row(values);
-    }
-    sqlite3_finalize(st);
-  };
-  each("PRAGMA integrity_check", [&](auto& v) { s.integrity += v[0]; });
-  if (s.integrity == "ok") each(sql, [&](auto& v) { s.rows.push_back(v); });
-  sqlite3_close(db);
-  return s;
-}
 
 int number(const std::string& text, const std::string& prefix, const std::string& suffix = "") {
   if (text.rfind(prefix, 0) != 0 || text.size() <= prefix.size() + suffix.size()) return -1;
@@ -139,11 +43,6 @@ int pictureRound(const fs::path& file) {
   return round;
 }
 
-int killCount() {
-  const char* wanted = std::getenv("SWARMCLIMB_LONG");
-  return wanted && *wanted && std::string(wanted) != "0" ? 200 : 20;
-}
-
 TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
   test::TempDir dir;
   const fs::path data = dir.path();
@@ -158,10 +57,10 @@ TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
   int expectedLevel = -1;
   std::size_t expectedRows = 0;
   int saveAcks = 0;
-  const int kills = killCount();
+  const int kills = test::longRun() ? 200 : 20;
   for (int kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    Driver driver(data);
+    test::KilledProcess driver({SAVE_DRIVER, data.string()});
     // One kill in five lands while the store is opening (and recovering from the last kill).
     const bool duringOpen = random() % 5 == 0;
     // Otherwise it lands after a random number of saves (1 to 30, whatever the machine's
@@ -171,9 +70,9 @@ TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
       ASSERT_EQ(open, "open " + std::to_string(expectedLevel) + " " + std::to_string(expectedRows));
     }
     std::this_thread::sleep_for(std::chrono::microseconds(duringOpen ? random() % 3000 : random() % 1000));
-    const DriverRun run = driver.kill();
+    const auto lines = driver.kill();
     int newest = expectedLevel;  // the newest level this run acknowledged
-    for (const auto& line : run.lines) {
+    for (const auto& line : lines) {
       ASSERT_EQ(line.rfind("fail", 0), std::string::npos) << line;
       if (line.rfind("ack ", 0) != 0) continue;
       std::istringstream words(line.substr(4));
@@ -187,15 +86,13 @@ TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
     }
 
     // Nothing was moved aside as damaged, and no half-written picture stays behind for long.
+    ASSERT_EQ(test::movedAsideFiles(data), std::vector<std::string>{});
     int temporaries = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(data)) {
-      const std::string name = entry.path().filename().string();
-      ASSERT_EQ(name.find(".corrupt-"), std::string::npos) << name;
-      temporaries += name.find(".tmp-") != std::string::npos;
-    }
+    for (const auto& entry : fs::recursive_directory_iterator(data))
+      temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
     EXPECT_LE(temporaries, 1);
 
-    const Stored prefs = query(data / "prefs.sqlite", "SELECT key, value FROM prefs");
+    const auto prefs = test::readSqlite(data / "prefs.sqlite", "SELECT key, value FROM prefs");
     if (acked.empty() && !fs::exists(data / "prefs.sqlite")) continue;
     ASSERT_EQ(prefs.integrity, "ok");
     std::map<std::string, std::string> values;
@@ -225,7 +122,7 @@ TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
       EXPECT_LE(picture, level);
     }
 
-    const Stored outbox = query(data / "outbox.sqlite", "SELECT payload FROM outbox ORDER BY seq");
+    const auto outbox = test::readSqlite(data / "outbox.sqlite", "SELECT payload FROM outbox ORDER BY seq");
     std::set<int> rows;
     int last = -1;
     if (fs::exists(data / "outbox.sqlite")) {
