@@ -34,12 +34,11 @@ TEST(SoakTest, TheLevelCycleLeavesNothingBehind) {
   }
   EXPECT_GE(firstStart.size(), 2u) << "the cycle moved on past the first level";
 
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "AddressSanitizer holds freed memory back, so resident memory says nothing here; its leak check does";
-#endif
+#ifndef __SANITIZE_ADDRESS__  // it holds freed memory back, so there only its leak check speaks
   const long fifth = lines[4]["rss_kib"], last = lines.back()["rss_kib"];
   EXPECT_GT(fifth, 0);
   EXPECT_LE(last - fifth, 1024) << "resident memory grew from " << fifth << " KiB to " << last << " KiB";
+#endif
 }
 
 }  // namespace
