@@ -27,6 +27,7 @@ const char* usage() {
          "  --input FILE          replay recorded input (JSON Lines)\n"
          "  --record FILE         record the input of this run\n"
          "  --trace FILE          write the trace (JSON Lines)\n"
+         "  --stats FILE          write engine counts and memory per level outcome (JSON Lines)\n"
          "  --seed N              seed of the random source (default 1)\n"
          "  --screenshot FILE     save a PNG of the window after the last frame\n"
          "  --social-profile FILE sandbox profile for the offline social SDK\n"
@@ -50,6 +51,7 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--input") o.inputFile = value();
     else if (arg == "--record") o.recordFile = value();
     else if (arg == "--trace") o.traceFile = value();
+    else if (arg == "--stats") o.statsFile = value();
     else if (arg == "--seed") o.seed = number<std::uint64_t>(arg, value(), 0);
     else if (arg == "--screenshot") o.screenshotFile = value();
     else if (arg == "--social-profile") o.socialProfile = value();

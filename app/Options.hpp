@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::string> inputFile;
   std::optional<std::string> recordFile;
   std::optional<std::string> traceFile;
+  std::optional<std::string> statsFile;
   std::uint64_t seed = 1;
   std::optional<std::string> screenshotFile;
   std::optional<std::string> socialProfile;

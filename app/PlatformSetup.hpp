@@ -2,6 +2,8 @@
 // The platform services of one run, in the data folder: the preference store, the outbox, the
 // offline social and attribution SDKs, installed for the game's components while this lives.
 // Made before the world and kept after it, so that nothing the world destroys finds them gone.
+// A data folder that cannot be written is said once; the game then plays with stores that
+// last for the run.
 #include "platform/attribution/OfflineAttributionSdk.hpp"
 #include "platform/outbox/Outbox.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
@@ -24,9 +26,11 @@ public:
   // SDK results run at the start of this world's next frame (dropped while there is none).
   void deliverTo(engine::World* world) { world_ = world; }
   platform::outbox::Outbox& outbox() { return outbox_; }
+  bool saving() const { return saving_; }
 
 private:
   engine::World* world_ = nullptr;
+  bool saving_;
   platform::prefs::PreferenceStore prefs_;
   platform::outbox::Outbox outbox_;
   platform::social::OfflineSocialSdk social_;

@@ -10,8 +10,9 @@
 
 namespace app {
 
-RunMonitor::RunMonitor(engine::World& world, platform::outbox::Outbox& outbox, Trace* trace, std::ostream* progress)
-    : world_(world), outbox_(outbox), trace_(trace), progress_(progress) {
+RunMonitor::RunMonitor(engine::World& world, platform::outbox::Outbox& outbox, Trace* trace, std::ostream* progress,
+                       RunStats* stats)
+    : world_(world), outbox_(outbox), trace_(trace), progress_(progress), stats_(stats) {
   if (trace_)
     listener_ = outbox.addListener([this](const platform::outbox::OutboxRecord& record) {
       const auto& p = record.payload;
@@ -40,6 +41,7 @@ RunMonitor::~RunMonitor() {
 }
 
 void RunMonitor::afterFrame() {
+  if (stats_) stats_->afterFrame();
   GameManager* manager = GameManager::live();
   if (!manager) return;
   const std::size_t size = manager->playercrowd.size();
@@ -51,6 +53,7 @@ void RunMonitor::afterFrame() {
 void RunMonitor::outcome(std::string_view result, int levelIndex) {
   ++outcomes_;
   if (trace_) trace_->write("outcome", {{"result", result}, {"level_index", levelIndex}});
+  if (stats_) stats_->outcome(result, levelIndex);
   if (!progress_) return;
   GameManager* manager = GameManager::live();
   const std::size_t left = manager ? manager->playercrowd.size() : 0;

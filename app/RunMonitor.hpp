@@ -2,6 +2,7 @@
 // Watches a run for the people and programs around it: writes the game's trace lines (app and
 // attribution events from the outbox, crowd size changes, level outcomes), prints one line per
 // level outcome when headless, and counts outcomes for --levels.
+#include "app/RunStats.hpp"
 #include "app/Trace.hpp"
 #include "platform/outbox/Outbox.hpp"
 
@@ -16,8 +17,9 @@ namespace app {
 
 class RunMonitor {
 public:
-  // `trace` and `progress` may be absent.
-  RunMonitor(engine::World& world, platform::outbox::Outbox& outbox, Trace* trace, std::ostream* progress);
+  // `trace`, `progress` and `stats` may be absent.
+  RunMonitor(engine::World& world, platform::outbox::Outbox& outbox, Trace* trace, std::ostream* progress,
+             RunStats* stats = nullptr);
   ~RunMonitor();
   RunMonitor(const RunMonitor&) = delete;
   RunMonitor& operator=(const RunMonitor&) = delete;
@@ -32,6 +34,7 @@ private:
   platform::outbox::Outbox& outbox_;
   Trace* trace_;
   std::ostream* progress_;
+  RunStats* stats_;
   int listener_ = 0;
   int outcomes_ = 0;
   std::optional<std::size_t> crowd_;

@@ -47,15 +47,18 @@ int usageError(const std::string& line) {
 }
 
 // The engine services every run has: physics with the game's layers, the animator, UI and input.
-void installSystems(engine::World& world, const std::filesystem::path& assets) {
+// False when the layer file is broken: without its matrix the crowd would collide with itself.
+bool installSystems(engine::World& world, const std::filesystem::path& assets) {
   auto& physics = engine::PhysicsWorld::install(world);
   const auto layerFile = assets / "physics.json";
   if (std::filesystem::exists(layerFile)) {
     engine::CollisionLayers layers;
-    if (layers.load(layerFile.string())) physics.setLayers(layers);
+    if (!layers.load(layerFile.string())) return false;
+    physics.setLayers(layers);
   }
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
+  return true;
 }
 
 bool saveScreenshot(const engine::Window& window, const std::string& file, std::string& error) {
@@ -107,9 +110,14 @@ int run(const Options& options) {
     trace = std::make_unique<Trace>(*options.traceFile, world);
     if (!trace->ok()) return fail("cannot write the trace file " + *options.traceFile);
   }
-  RunMonitor monitor(world, platform.outbox(), trace.get(), options.headless ? &std::cout : nullptr);
+  std::unique_ptr<RunStats> stats;
+  if (options.statsFile) {
+    stats = std::make_unique<RunStats>(*options.statsFile, world);
+    if (!stats->ok()) return fail("cannot write the stats file " + *options.statsFile);
+  }
+  RunMonitor monitor(world, platform.outbox(), trace.get(), options.headless ? &std::cout : nullptr, stats.get());
   try {
-    installSystems(world, assets);
+    if (!installSystems(world, assets)) return 1;  // the layer file said why
     auto& physics = *world.system<engine::PhysicsWorld>();
     engine::installScenes(world, assets, [&physics](const std::string& name) -> std::optional<int> {
       const int index = physics.layers().find(name);

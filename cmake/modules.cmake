@@ -61,7 +61,7 @@ swarm_tests(test_track tests/track crowd_test_support)
 swarm_tests(test_services tests/services services)
 swarm_tests(test_flow tests/flow flow)
 swarm_tests(test_app tests/app swarm_app nlohmann_json::nlohmann_json)
-target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
+target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>" SWARMCLIMB_ASSETS="${SWARMCLIMB_ASSET_DIR}")
 add_dependencies(test_app swarmclimb)
 
 # Benchmarks: one program per file, each with the whole game at hand.
@@ -84,3 +84,10 @@ if(SWARMCLIMB_FUZZ)
     target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endif()
+
+# Reliability: a driver that saves what the game saves, killed at random by the crash test.
+add_executable(save_driver tests/crash/driver/SaveDriver.cpp)
+target_link_libraries(save_driver PRIVATE platform_prefs platform_outbox platform_files)
+swarm_tests(test_crash tests/crash platform_files SQLite::SQLite3 nlohmann_json::nlohmann_json)
+target_compile_definitions(test_crash PRIVATE SAVE_DRIVER="$<TARGET_FILE:save_driver>")
+add_dependencies(test_crash save_driver)

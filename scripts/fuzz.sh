@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while: scripts/fuzz.sh TARGET SECONDS
-#   TARGET: scene, png, input, profile, controller (fuzz/fuzz_TARGET.cpp)
+#   TARGET: scene, png, input, profile, controller, datetime, layers (fuzz/fuzz_TARGET.cpp)
 # Builds with clang, libFuzzer, ASan and UBSan into build-fuzz/. The corpus grows in
 # build-fuzz/corpus/TARGET, seeded from fuzz/seeds/TARGET; crashes land in build-fuzz/crashes/.
 set -euo pipefail

@@ -60,8 +60,15 @@ bool CollisionLayers::parse(std::string_view text, std::string_view source) {
     platform::log::error("{}: {}: {}", source, field, why);
     return false;
   };
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("(file)", "not a JSON object");
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
+    // The library's text after its "[json.exception...] " tag says where and what.
+    const std::string what = e.what();
+    return fail("(file)", what.substr(what.find(']') + 2));
+  }
+  if (!doc.is_object()) return fail("(file)", "not a JSON object");
 
   CollisionLayers next;
   next.names_[0].clear();

@@ -1,6 +1,10 @@
 #include "platform/files/DataFolder.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::files {
 
@@ -33,6 +37,18 @@ bool createFolder(const fs::path& folder, std::string& error) {
   if (!ec && folderExists(folder)) return true;
   error = ec ? ec.message() : "a file of that name is in the way";
   return false;
+}
+
+bool folderWritable(const fs::path& folder, std::string& error) {
+  std::string probe = (folder / ".write-probe-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 }  // namespace platform::files

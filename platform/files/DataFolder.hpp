@@ -18,5 +18,8 @@ std::optional<std::filesystem::path> resolveDataFolder(std::string_view dataOpti
 bool folderExists(const std::filesystem::path& folder);
 // Creates the folder and its parents; false (with the reason in `error`) when it cannot.
 bool createFolder(const std::filesystem::path& folder, std::string& error);
+// Whether a file can be made in the folder, tried for real (permission bits do not tell for
+// root or a read-only mount); false with the reason in `error`.
+bool folderWritable(const std::filesystem::path& folder, std::string& error);
 
 }  // namespace platform::files

@@ -35,6 +35,18 @@ void syncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// A run killed between creating its temporary and the rename leaves the temporary behind;
+// the next write of the same file clears it, so they never pile up.
+void removeStaleTemporaries(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) fs::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 std::optional<Bytes> readFile(const fs::path& file, std::string& error) {
@@ -57,6 +69,7 @@ std::optional<Bytes> readFile(const fs::path& file, std::string& error) {
 }
 
 bool writeFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes, std::string& error) {
+  removeStaleTemporaries(file);
   std::string temporary = file.string() + ".tmp-XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) {

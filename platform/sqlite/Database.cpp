@@ -98,10 +98,11 @@ Database::Database(sqlite3* db, fs::path file, bool persistent)
     : db_(db), file_(std::move(file)), persistent_(persistent) {}
 
 Database Database::open(const fs::path& file, std::string_view schema, std::string_view probe) {
+  Failure failure;
+  if (file == inMemory) return Database(tryOpen(inMemory, schema, probe, failure), file, false);
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  Failure failure;
   if (sqlite3* db = tryOpen(file.string(), schema, probe, failure)) return Database(db, file, true);
 
   fs::path moved;
@@ -122,7 +123,7 @@ Database Database::open(const fs::path& file, std::string_view schema, std::stri
   }
   log::error("{}: cannot be opened ({}); nothing will be kept after this run", file.string(), failure.reason);
   Failure ignored;
-  Database temporary(tryOpen(":memory:", schema, probe, ignored), file, false);
+  Database temporary(tryOpen(inMemory, schema, probe, ignored), file, false);
   temporary.movedAside_ = moved;
   return temporary;
 }

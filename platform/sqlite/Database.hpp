@@ -17,6 +17,9 @@ namespace platform::sqlite {
 
 class Database {
 public:
+  // Opened as `file`, a database that lives for the run only, asked for on purpose (no error).
+  static constexpr const char* inMemory = ":memory:";
+
   // `schema` creates the tables when missing; `probe` is a query that must prepare and run
   // on a sound database of ours (it catches a foreign file with the same name).
   static Database open(const std::filesystem::path& file, std::string_view schema, std::string_view probe);

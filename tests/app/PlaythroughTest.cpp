@@ -51,7 +51,7 @@ TEST(PlaythroughTest, TheBotWinsEveryLevelInOrderAndTheCycleStartsOver) {
   }
   events.pop_back();  // the run stops on the fifth pass panel, before its button
   EXPECT_EQ(ofType(lines, "app_event", {"name", "value", "params"}), events);
-  for (auto& l : lines) EXPECT_NE(l["level"], "error") << l;
+  for (auto& l : lines) EXPECT_NE(l.value("level", ""), "error") << l;  // most lines have no level
 
   // One progress line per level on stdout, and a crowd that grew on the way up.
   for (int level = 1; level <= 4; ++level)

@@ -10,11 +10,20 @@
 
 namespace {
 
+#ifdef __SANITIZE_ADDRESS__
+// The GL driver and the desktop bus keep a few bytes until exit, and the driver is unloaded
+// before the leak check, so its blocks cannot be told from ours: leaks are checked by the
+// headless runs; this one still checks every access.
+constexpr const char* kSanitizerOptions = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+#else
+constexpr const char* kSanitizerOptions = "";
+#endif
+
 TEST(WindowTest, ScreenshotShowsTheBootScene) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir dir;
   const auto shot = dir.path() / "boot.png";
-  const std::string command = "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(SWARMCLIMB_BINARY) + " --frames 3 --data " +
+  const std::string command = std::string(kSanitizerOptions) + "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(SWARMCLIMB_BINARY) + " --frames 3 --data " +
                               (dir.path() / "data").string() + " --screenshot " + shot.string() + " >" +
                               (dir.path() / "out.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,6 +60,20 @@ TEST(WholeFile, WriteReplacesAtomicallyAndLeavesNoTemporaryFile) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+TEST(WholeFile, WriteClearsTemporariesThatAKilledRunLeftBehind) {
+  test::TempDir dir;
+  auto file = dir.path() / "picture.png";
+  dir.write("picture.png.tmp-a1B2c3", "half");
+  dir.write("picture.png.tmp-Zz9yX8", "half");
+  dir.write("other.png.tmp-a1B2c3", "not ours");
+  dir.write("picture.png.tmp-longer1", "not a temporary of ours either");
+  std::string error;
+  ASSERT_TRUE(writeFileAtomic(file, Bytes{1}, error)) << error;
+  std::set<std::string> names;
+  for (auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"picture.png", "other.png.tmp-a1B2c3", "picture.png.tmp-longer1"}));
 }
 
 TEST(WholeFile, FailuresSayWhyAndKeepTheEarlierFile) {

@@ -19,14 +19,15 @@ struct ProgramResult {
   std::string out;  // stdout and stderr together
 };
 
-// The default data folder lies in a temporary folder, never in the user's home.
-inline ProgramResult runProgram(const std::string& args) {
+// Runs `binary` (a copy of the program, say); the default data folder lies in a temporary
+// folder, never in the user's home.
+inline ProgramResult runBinary(const std::string& binary, const std::string& args) {
   static const std::filesystem::path home = [] {
     auto dir = std::filesystem::temp_directory_path() / ("swarmclimb-home-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
   }();
-  const std::string command = "XDG_DATA_HOME=" + home.string() + " " + std::string(SWARMCLIMB_BINARY) + " " + args + " 2>&1";
+  const std::string command = "XDG_DATA_HOME=" + home.string() + " " + binary + " " + args + " 2>&1";
   ProgramResult r{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -36,6 +37,8 @@ inline ProgramResult runProgram(const std::string& args) {
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
 }
+
+inline ProgramResult runProgram(const std::string& args) { return runBinary(SWARMCLIMB_BINARY, args); }
 
 // A JSON Lines file, one value a line.
 inline std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {

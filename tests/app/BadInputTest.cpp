@@ -1,0 +1,104 @@
+// Bad input to the real program gives one clear line and a sound state: command-line
+// mistakes, a data folder that is in the way or cannot be written, broken asset files.
+#include "platform/files/DataFolder.hpp"
+#include "tests/support/ProgramRun.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(BadInputTest, CommandLineMistakesAreOneLineAndTheUsage) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--levels 0", "--levels needs a whole number of at least 1, got \"0\""},
+      {"--seed -3", "--seed needs a whole number of at least 0, got \"-3\""},
+      {"--frames 99999999999999999999", "--frames needs a whole number"},
+      {"--frames 12x", "--frames needs a whole number"},
+      {"--headless --data", "--data needs a value"},
+      {"--stats", "--stats needs a value"},
+      {"-x", "unknown option \"-x\""},
+  };
+  for (const auto& c : cases) {
+    auto r = test::runProgram(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.rfind(std::string("swarmclimb: ") + c.says, 0), 0u) << c.args << "\n" << r.out;
+    EXPECT_EQ(occurrences(r.out, "swarmclimb: "), 1) << r.out;
+    EXPECT_NE(r.out.find("usage: swarmclimb"), std::string::npos) << r.out;
+  }
+}
+
+TEST(BadInputTest, AFileWhereTheDataFolderShouldBeStopsTheRunWithOneLine) {
+  test::TempDir dir;
+  const auto blocker = dir.write("data", "not a folder");
+  auto r = test::runProgram("--headless --frames 5 --data " + blocker.string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out, "swarmclimb: cannot create the data folder " + blocker.string() + ": Not a directory\n");
+}
+
+TEST(BadInputTest, AReadOnlyDataFolderPlaysAndWarnsOnceThatProgressIsNotSaved) {
+  test::TempDir dir;
+  fs::path data = dir.path() / "data";
+  fs::create_directory(data);
+  ::chmod(data.c_str(), 0555);
+  std::string error;
+  // Permission bits do not stop root; a /proc folder takes no new files from anyone.
+  if (platform::files::folderWritable(data, error)) data = "/proc/self";
+  const auto trace = dir.path() / "t.jsonl";
+  auto r = test::runProgram("--headless --frames 90 --data " + data.string() + " --trace " + trace.string());
+  ::chmod((dir.path() / "data").c_str(), 0755);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(occurrences(r.out, "progress is not saved"), 1) << r.out;
+  EXPECT_EQ(occurrences(r.out, "[error]"), 0) << r.out;
+  bool levelLoaded = false;
+  for (const auto& line : test::readLines(trace)) levelLoaded |= line["type"] == "scene" && line["build_index"] == 1;
+  EXPECT_TRUE(levelLoaded) << "the game went on to the first level";
+  EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
+}
+
+// A copy of the program beside a copy of the assets, so that one asset can be broken.
+struct BrokenAssetTest : ::testing::TestWithParam<const char*> {};
+
+TEST_P(BrokenAssetTest, IsNamedInOneLineAndNeverCrashes) {
+  test::TempDir dir;
+  fs::create_directory(dir.path() / "bin");
+  const auto binary = dir.path() / "bin" / "swarmclimb";
+  fs::copy_file(SWARMCLIMB_BINARY, binary);
+  fs::copy(SWARMCLIMB_ASSETS, dir.path() / "assets", fs::copy_options::recursive);
+  const std::string asset = GetParam();
+  dir.write("assets/" + asset, "{ \"objects\": [ { \"name\": ");
+  auto r = test::runBinary(binary.string(), "--headless --frames 120 --data " + (dir.path() / "data").string());
+  EXPECT_TRUE(r.status == 0 || r.status == 1) << r.out;  // never a signal, never a usage error
+  int naming = 0;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) naming += line.find(asset) != std::string::npos;
+  EXPECT_EQ(naming, 1) << r.out;
+  EXPECT_NE(r.out.find("parse error"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, BrokenAssetTest,
+                         ::testing::Values("build.json", "physics.json", "scenes/boot.json", "scenes/level1.json",
+                                           "prefabs/climber.json", "prefabs/gate.json", "anim/climber.json",
+                                           "anim/clips/boss_idle.json"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
