@@ -1,6 +1,7 @@
 #include "app/Runner.hpp"
 
 #include "app/AssetFolder.hpp"
+#include "app/Bot.hpp"
 #include "app/Dump.hpp"
 #include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
@@ -45,12 +46,6 @@ int usageError(const std::string& line) {
   return 2;
 }
 
-// Options whose subsystems have not landed yet answer plainly instead of being ignored.
-std::optional<std::string> unavailable(const Options& o) {
-  if (o.autoplay) return "--autoplay";
-  return std::nullopt;
-}
-
 // The engine services every run has: physics with the game's layers, the animator, UI and input.
 void installSystems(engine::World& world, const std::filesystem::path& assets) {
   auto& physics = engine::PhysicsWorld::install(world);
@@ -78,10 +73,6 @@ int run(const Options& options) {
     auto scene = sceneInAssetFolder(assets, *options.dumpScene);
     if (!scene) return fail("\"" + *options.dumpScene + "\" is not a file inside the asset folder " + assets.string());
     return dumpScene(assets, *scene, std::cout) ? 0 : 1;
-  }
-  if (auto missing = unavailable(options)) {
-    std::cerr << "swarmclimb: " << *missing << " is not available yet\n";
-    return 2;
   }
   if (options.screenshotFile && options.headless) return usageError("--screenshot needs the window; drop --headless");
   if (options.inputFile && options.autoplay) return usageError("--input and --autoplay both drive the game; choose one");
@@ -141,6 +132,13 @@ int run(const Options& options) {
     if (!replay) return fail(error);
     input.setSource(std::move(replay));
     windowInput = nullptr;  // the window's source is gone with the swap
+  }
+  if (options.autoplay) {
+    const engine::Window* shown = window.get();
+    input.setSource(std::make_unique<Bot>(world, [shown] {
+      return shown ? glm::ivec2(shown->width(), shown->height()) : glm::ivec2(540, 960);
+    }));
+    windowInput = nullptr;
   }
   if (options.recordFile && !input.record(*options.recordFile, error)) return fail(error);
 

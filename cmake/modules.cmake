@@ -32,7 +32,7 @@ swarm_module(track track game)
 
 # Flow and services
 swarm_module(services services engine_assets engine_ui platform_prefs platform_social platform_attribution platform_files)
-swarm_module(flow flow services engine_ui engine_input engine_assets)
+swarm_module(flow flow services game engine_ui engine_input engine_assets)
 
 # The program.
 file(GLOB app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")

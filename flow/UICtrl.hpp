@@ -3,14 +3,14 @@
 // buttons, and the progress bar. The crowd roster drives it (win, lose, the bar); the two
 // end-of-level buttons hand over to the level loader. Scenes start with the start panel shown
 // and the other two hidden; the code only ever hides the first and shows the others.
-#include "engine/core/Behaviour.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/LevelScreens.hpp"
 
 #include <functional>
 #include <string_view>
 
-class UICtrl : public engine::Behaviour {
+class UICtrl : public LevelScreens {
   SWARM_COMPONENT(UICtrl)
 
   // Told of every pass ("pass") or fail ("fail") screen shown, with the level index; the
@@ -23,17 +23,16 @@ class UICtrl : public engine::Behaviour {
   engine::Ref<engine::Button> startbutton;
   engine::Ref<engine::Button> levelpassbutton;
   engine::Ref<engine::Button> levelfailbutton;
-  engine::Ref<engine::Image> progressbar;  // its parent object is the bar's container
   std::function<void()> startgame;         // set from code, if at all
 
   void fields(engine::FieldVisitor& v) override;
   void methods(engine::MethodVisitor& v) override;
   void start() override;
 
-  void win();
-  void lose();
+  void win() override;
+  void lose() override;
   void setprogress(float f);
-  void deactivateprogressbar();
+  void deactivateprogressbar() override;
 
 private:
   void onStartPressed();

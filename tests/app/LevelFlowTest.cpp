@@ -23,21 +23,8 @@ constexpr const char* kScript =
     "{\"frame\":100,\"down\":true,\"held\":true,\"x\":270,\"y\":330}\n"
     "{\"frame\":102,\"up\":true,\"held\":false}\n";
 
-std::vector<json> ofType(const std::vector<json>& lines, const std::string& type, std::vector<std::string> keep) {
-  std::vector<json> out;
-  for (auto& l : lines) {
-    if (l["type"] != type) continue;
-    json picked = json::object();
-    for (auto& k : keep)
-      if (l.contains(k)) picked[k] = l[k];
-    out.push_back(picked);
-  }
-  return out;
-}
-
-json levelEvent(const std::string& name, int level) {
-  return {{"name", name}, {"value", static_cast<double>(level)}, {"params", {{"Level", level}}}};
-}
+using test::levelEvent;
+using test::ofType;
 
 TEST(LevelFlowTest, PassFailAndRetryThroughTheScreens) {
   test::TempDir dir;

@@ -45,4 +45,23 @@ inline std::vector<nlohmann::json> readLines(const std::filesystem::path& file) 
   return lines;
 }
 
+// The lines of one type, each cut down to the fields in `keep` (those it has).
+inline std::vector<nlohmann::json> ofType(const std::vector<nlohmann::json>& lines, const std::string& type,
+                                          const std::vector<std::string>& keep) {
+  std::vector<nlohmann::json> out;
+  for (auto& l : lines) {
+    if (l["type"] != type) continue;
+    nlohmann::json picked = nlohmann::json::object();
+    for (auto& k : keep)
+      if (l.contains(k)) picked[k] = l[k];
+    out.push_back(picked);
+  }
+  return out;
+}
+
+// A level analytics event as the trace shows it.
+inline nlohmann::json levelEvent(const std::string& name, int level) {
+  return {{"name", name}, {"value", static_cast<double>(level)}, {"params", {{"Level", level}}}};
+}
+
 }  // namespace test
