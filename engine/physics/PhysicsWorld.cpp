@@ -185,7 +185,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   for (ColliderRecord* c : attached) {
     removeObject(*c);
     c->body = nullptr;
-    attach(*c);
+    if (!c->collider->destroyed()) attach(*c);  // one going too is removed before the next step
   }
 }
 
@@ -221,7 +221,8 @@ void PhysicsWorld::add(Joint& joint) {
   joint.record_ = rec.get();
   joint.physics_ = this;
   joints_.push_back(std::move(rec));
-  prepareJoint(*joint.record_);
+  // Forms at the next step, once both bodies stand where they belong: a prefab's bodies are
+  // still at Bullet's origin while it wakes.
 }
 
 void PhysicsWorld::remove(Joint& joint) {
@@ -248,9 +249,9 @@ void PhysicsWorld::attach(ColliderRecord& c) {
   if (b) {
     (c.applied.isTrigger ? b->triggers : b->solids).push_back(&c);
     b->shapeDirty = true;
-  } else {
-    placeStatic(c);
   }
+  // A collider left without a body enters Bullet's world at the next step (prepareCollider): in
+  // a prefab the collider often wakes just before the body it belongs to.
 }
 
 void PhysicsWorld::detach(ColliderRecord& c) {
@@ -260,10 +261,10 @@ void PhysicsWorld::detach(ColliderRecord& c) {
     drop(b->solids);
     drop(b->triggers);
     c.body = nullptr;
-    if (b->inWorld)
+    if (b->inWorld && !b->rigidbody->destroyed())
       rebuild(*b);  // the compound must not keep a shape that is about to go
     else
-      b->shapeDirty = true;
+      removeBody(*b), b->shapeDirty = true;  // a body going too is not put together again
   }
 }
 
@@ -302,12 +303,14 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& coll
   return shape;
 }
 
-void PhysicsWorld::addObject(ColliderRecord& c) {
+// Enters at its pose, so the broadphase sorts it in where it is and not at the origin.
+void PhysicsWorld::addObject(ColliderRecord& c, const btTransform& pose) {
   if (!c.object) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setUserPointer(static_cast<Handle*>(&c));
   }
   c.object->setCollisionShape(c.shape.get());
+  c.object->setWorldTransform(pose);
   int flags = c.applied.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   // A body's trigger volume moves with the body; a static collider moves only by hand.
   flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -328,8 +331,9 @@ void PhysicsWorld::removeObject(ColliderRecord& c) {
 
 void PhysicsWorld::placeStatic(ColliderRecord& c) {
   const Transform& t = c.collider->transform();
-  if (!c.inWorld) addObject(c);
-  c.object->setWorldTransform(toBt(t.transformPoint(c.applied.center), t.rotation()));
+  const btTransform pose = toBt(t.transformPoint(c.applied.center), t.rotation());
+  if (!c.inWorld) return addObject(c, pose);
+  c.object->setWorldTransform(pose);
   bt_->world.updateSingleAabb(c.object.get());
 }
 
@@ -396,9 +400,8 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
 
   // A kinematic body with nothing solid only carries trigger volumes: it stays out of Bullet's
   // world (and its broadphase) until a joint needs it there.
-  if (!b.solids.empty() || !b.applied.isKinematic || b.joints > 0) enterWorld(b);
-  for (ColliderRecord* c : b.triggers) addObject(*c);
-  placeTriggers(b);
+  if (!b.solids.empty() || !b.applied.isKinematic || !b.joints.empty()) enterWorld(b);
+  for (ColliderRecord* c : b.triggers) addObject(*c, pose * c->local);
 }
 
 void PhysicsWorld::enterWorld(BodyRecord& b) {
@@ -411,8 +414,7 @@ void PhysicsWorld::removeConstraint(JointRecord& j) {
   if (!j.constraint) return;
   bt_->world.removeConstraint(j.constraint.get());
   j.constraint.reset();
-  --j.a->joints;
-  --j.b->joints;
+  for (BodyRecord* b : {j.a, j.b}) std::erase(b->joints, &j);
   j.a = j.b = nullptr;
 }
 
@@ -459,9 +461,8 @@ void PhysicsWorld::placeTriggers(BodyRecord& b) {
   for (ColliderRecord* c : b.triggers) c->object->setWorldTransform(pose * c->local);
 }
 
-void PhysicsWorld::dropJoints(const BodyRecord& b) {
-  for (auto& j : joints_)
-    if (j->constraint && (j->a == &b || j->b == &b)) removeConstraint(*j);
+void PhysicsWorld::dropJoints(BodyRecord& b) {
+  while (!b.joints.empty()) removeConstraint(*b.joints.back());
 }
 
 bool PhysicsWorld::bodyListens(const BodyRecord& b) {
@@ -509,13 +510,17 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
     if (c.object) setTag(*c.object, tag::kListens, c.listens);
     if (c.body && !c.applied.isTrigger) setTag(*c.body->body, tag::kListens, bodyListens(*c.body));
   }
-  if (now == c.applied && chain == c.chain) return;
+  if (now == c.applied && chain == c.chain) {
+    if (!c.body && !c.inWorld) placeStatic(c);
+    return;
+  }
 
   if (chain != c.chain && bodyAbove(collider) != c.body) {
     detach(c);  // moved under another body, or away from one
     c.applied = now;
     buildShape(c);
     attach(c);
+    if (!c.body) placeStatic(c);
     return;
   }
   const bool reshape = now.shape != c.applied.shape || collider.transform().lossyScale() != c.scale;
@@ -609,8 +614,8 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   enterWorld(*a);
   enterWorld(*b);
   bt_->world.addConstraint(j.constraint.get(), true);
-  ++a->joints;
-  ++b->joints;
+  a->joints.push_back(&j);
+  b->joints.push_back(&j);
   j.a = a;
   j.b = b;
   j.connected = joint.connectedBody.id();

@@ -82,12 +82,12 @@ private:
   void applySettings(detail::BodyRecord& b);
   void buildShape(detail::ColliderRecord& c);
   void placeStatic(detail::ColliderRecord& c);
-  void addObject(detail::ColliderRecord& c);
+  void addObject(detail::ColliderRecord& c, const btTransform& pose);
   void removeObject(detail::ColliderRecord& c);
   void removeBody(detail::BodyRecord& b);
   void enterWorld(detail::BodyRecord& b);
   void removeConstraint(detail::JointRecord& j);
-  void dropJoints(const detail::BodyRecord& b);
+  void dropJoints(detail::BodyRecord& b);
   void placeTriggers(detail::BodyRecord& b);
   static bool bodyListens(const detail::BodyRecord& b);
 
