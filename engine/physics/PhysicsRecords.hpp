@@ -71,6 +71,7 @@ struct ColliderRecord : Handle {
   bool listens = true;      // a behaviour on its object or its body's object may want contacts
   std::uint64_t listenKey = 0;  // the components listens was worked out for
   std::size_t slot = 0;
+  ColliderRecord* nextOnObject = nullptr;  // the object's colliders, in registration order
 };
 
 struct BodyRecord : Handle {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 
@@ -164,7 +165,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   rb.physics_ = this;
   b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
-  reattachBelow(rb);
+  reattachBelow(rb.transform());
   // Joins Bullet's world whole at the next step or use (shapeDirty): a body whose colliders
   // arrive one by one enters once, and leaving Bullet's world costs a walk over all its pairs.
 }
@@ -200,6 +201,9 @@ void PhysicsWorld::add(Collider& collider) {
   colliders_.push_back(std::move(rec));
   collider.record_ = &c;
   collider.physics_ = this;
+  ColliderRecord** tail = &collidersOn_[&collider.gameObject()];
+  while (*tail) tail = &(*tail)->nextOnObject;
+  *tail = &c;
   buildShape(c);
   attach(c);
 }
@@ -210,6 +214,11 @@ void PhysicsWorld::remove(Collider& collider) {
   detach(*c);
   collider.record_ = nullptr;
   collider.physics_ = nullptr;
+  const auto on = collidersOn_.find(&collider.gameObject());
+  ColliderRecord** link = &on->second;
+  while (*link != c) link = &(*link)->nextOnObject;
+  *link = c->nextOnObject;
+  if (!on->second) collidersOn_.erase(on);
   eraseSlot(colliders_, c);
 }
 
@@ -236,9 +245,17 @@ void PhysicsWorld::remove(Joint& joint) {
 
 // ---- attachment ----
 
+// The object's first Rigidbody not being destroyed. Rigidbody is final, so a type compare finds
+// it without a dynamic_cast per component (this runs for every collider that joins).
+static Rigidbody* rigidbodyOn(const GameObject& go) {
+  for (auto& comp : go.components())
+    if (!comp->destroyed() && typeid(*comp) == typeid(Rigidbody)) return static_cast<Rigidbody*>(comp.get());
+  return nullptr;
+}
+
 BodyRecord* PhysicsWorld::bodyAbove(const Collider& c) {
   for (Transform* t = &c.transform(); t; t = t->parent())
-    if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->record_ && !rb->destroyed()) return rb->record_;
+    if (auto* rb = rigidbodyOn(t->gameObject()); rb && rb->record_) return rb->record_;
   return nullptr;
 }
 
@@ -268,13 +285,17 @@ void PhysicsWorld::detach(ColliderRecord& c) {
   }
 }
 
-void PhysicsWorld::reattachBelow(Rigidbody& rb) {
-  for (Collider* collider : rb.gameObject().getComponentsInChildren<Collider>(true))
-    if (ColliderRecord* c = collider->record_) {
-      if (bodyAbove(*collider) == c->body) continue;
-      detach(*c);
-      attach(*c);
+void PhysicsWorld::reattachBelow(const Transform& t) {
+  if (const auto on = collidersOn_.find(&t.gameObject()); on != collidersOn_.end())
+    for (ColliderRecord* c = on->second; c;) {
+      ColliderRecord* next = c->nextOnObject;
+      if (bodyAbove(*c->collider) != c->body) {
+        detach(*c);
+        attach(*c);
+      }
+      c = next;
     }
+  for (const Transform* child : t.children()) reattachBelow(*child);
 }
 
 // ---- Bullet objects ----

@@ -18,6 +18,7 @@ class btTransform;
 namespace engine {
 
 class Collider;
+class GameObject;
 class Joint;
 class Rigidbody;
 class World;
@@ -77,7 +78,7 @@ private:
   static detail::BodyRecord* bodyAbove(const Collider& c);
   void attach(detail::ColliderRecord& c);
   void detach(detail::ColliderRecord& c);
-  void reattachBelow(Rigidbody& rb);
+  void reattachBelow(const Transform& t);
   void rebuild(detail::BodyRecord& b);
   void applySettings(detail::BodyRecord& b);
   void buildShape(detail::ColliderRecord& c);
@@ -105,6 +106,9 @@ private:
   std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
   std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
 
+  // The first registered collider of each object, so a new body finds the colliders below it
+  // without asking every component of its tree for its type.
+  std::unordered_map<const GameObject*, detail::ColliderRecord*> collidersOn_;
   std::unique_ptr<Bullet> bt_;
   CollisionLayers layers_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
