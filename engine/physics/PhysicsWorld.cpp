@@ -14,6 +14,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 
@@ -306,9 +307,10 @@ void PhysicsWorld::buildShape(ColliderRecord& c) {
   if (c.object) c.object->setCollisionShape(c.shape.get());
 }
 
+// The type takes part in equality only: its hash_code hashes the type's name on every call.
 std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
-  std::size_t h = k.type.hash_code();
-  auto mix = [&](float f) { h = (h ^ std::hash<float>{}(f)) * 0x100000001b3ull; };
+  std::size_t h = 0xcbf29ce484222325ull;
+  auto mix = [&](float f) { h = (h ^ std::bit_cast<std::uint32_t>(f + 0.0f)) * 0x100000001b3ull; };  // +0: -0 hashes as 0
   for (float f : k.params) mix(f);
   for (int i = 0; i < 3; ++i) mix(k.scale[i]);
   return h;
