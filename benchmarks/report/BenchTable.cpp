@@ -78,12 +78,12 @@ int main(int argc, char** argv) {
         if (auto f = figureOf(run, program.substr(0, program.rfind('.')))) figures.push_back(*f);
   }
 
-  std::printf("\n%-62s %-9s %10s %10s %8s %12s  %s\n", "figure", "unit", "ours", "reference", "ratio", "target", "");
+  std::printf("\n%-68s %-6s %10s %10s %8s %12s  %s\n", "figure", "unit", "ours", "reference", "ratio", "target", "");
   nlohmann::json out = nlohmann::json::array();
   int missed = 0;
   for (const Figure& f : figures) {
     const std::string target = std::string(f.minimum ? ">= " : "<= ") + number(f.target) + (f.ratio ? " x" : "");
-    std::printf("%-62s %-9s %10s %10s %8s %12s  %s\n", f.what.c_str(), f.unit.c_str(), number(f.ours).c_str(),
+    std::printf("%-68s %-6s %10s %10s %8s %12s  %s\n", f.what.c_str(), f.unit.c_str(), number(f.ours).c_str(),
                 number(f.reference).c_str(), number(f.ratio).c_str(), target.c_str(), f.met() ? "met" : "MISSED");
     missed += !f.met();
     nlohmann::json j{{"what", f.what}, {"unit", f.unit}, {"program", f.program}, {"ours", f.ours},
