@@ -5,7 +5,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
 
 // A typical game component: a few tuning values and references into its own tree.
 struct Part : engine::Behaviour {
@@ -48,15 +60,20 @@ void BM_Instantiate1000Prefabs(benchmark::State& state) {
   engine::GameObject& prefab = makePrefab(world);
   std::vector<engine::GameObject*> copies;
   copies.reserve(1000);
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 1000; ++i) copies.push_back(&engine::instantiate(prefab, {0, 0, 0}, {1, 0, 0, 0}));
+    times.push_back(msSince(t0));
     state.PauseTiming();
     for (auto* c : copies) world.destroy(*c);
     world.frame(1.0f / 60);
     copies.clear();
     state.ResumeTiming();
   }
-  state.counters["target_ms"] = 5;
+  state.SetLabel("instantiate a 10-object, 50-component prefab 1,000 times (median)|ms");
+  state.counters["fig_ours"] = median(times);
+  state.counters["fig_target"] = 5;
 }
 BENCHMARK(BM_Instantiate1000Prefabs)->Unit(benchmark::kMillisecond);
 
@@ -64,8 +81,15 @@ void BM_Frame10000EmptyBehaviours(benchmark::State& state) {
   engine::World world;
   for (int i = 0; i < 10000; ++i) world.createObject("E").addComponent<Empty>();
   world.frame(1.0f / 60);
-  for (auto _ : state) world.frame(1.0f / 60);
-  state.counters["target_ms"] = 0.5;
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    world.frame(1.0f / 60);
+    times.push_back(msSince(t0));
+  }
+  state.SetLabel("frame over 10,000 empty behaviours (median)|ms");
+  state.counters["fig_ours"] = median(times);
+  state.counters["fig_target"] = 0.5;
 }
 BENCHMARK(BM_Frame10000EmptyBehaviours)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -72,12 +74,24 @@ struct Level {
   }
 };
 
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 void BM_AddToPlayer1000(benchmark::State& state) {
   Level level(false);
   double bytesPerClimber = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     const long long before = gLiveBytes;
+    const auto t0 = std::chrono::steady_clock::now();
     level.manager->addtoplayer(1000);
+    times.push_back(msSince(t0));
     state.PauseTiming();
     level.world.frame(kStep);  // the copies start and their bodies enter the physics world
     bytesPerClimber = double(gLiveBytes - before) / 1000;
@@ -87,19 +101,43 @@ void BM_AddToPlayer1000(benchmark::State& state) {
     level.world.frame(kStep);
     state.ResumeTiming();
   }
-  state.counters["us_per_copy"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["bytes_per_climber"] = bytesPerClimber;
-  state.counters["target_ms"] = 5;
-  state.counters["target_bytes_per_climber"] = 8192;
+  state.SetLabel("addtoplayer(1000), real climber prefab (median)|ms");
+  state.counters["fig_ours"] = median(times);
+  state.counters["fig_target"] = 5;
 }
 BENCHMARK(BM_AddToPlayer1000)->Unit(benchmark::kMillisecond);
+
+// Our own heap per climber once 1,000 copies have joined the physics world (Bullet's not counted).
+void BM_ClimberMemory(benchmark::State& state) {
+  Level level(false);
+  double bytesPerClimber = 0;
+  for (auto _ : state) {
+    const long long before = gLiveBytes;
+    level.manager->addtoplayer(1000);
+    level.world.frame(kStep);
+    bytesPerClimber = double(gLiveBytes - before) / 1000;
+  }
+  state.SetLabel("our memory per climber, beyond Bullet's|bytes");
+  state.counters["fig_ours"] = bytesPerClimber;
+  state.counters["fig_target"] = 8192;
+}
+BENCHMARK(BM_ClimberMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_CrowdFrame1000(benchmark::State& state) {
   Level level(true);
   level.manager->addtoplayer(999);
   for (int i = 0; i < 25; ++i) level.world.frame(kStep);  // let the crowd settle
-  for (auto _ : state) level.world.frame(kStep);
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    level.world.frame(kStep);
+    times.push_back(msSince(t0));
+  }
   state.counters["climbers"] = double(level.manager->playercrowd.size());
+  state.SetLabel("1,000-climber level frame, headless, one core (median)|ms");
+  state.counters["fig_ours"] = median(times);
+  state.counters["fig_target"] = 8;
 }
 BENCHMARK(BM_CrowdFrame1000)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,8 @@
 #include "platform/social/OfflineSocialSdk.hpp"
 #include "services/ServiceComponents.hpp"
 
+#include "track/Registration.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -65,18 +67,25 @@ void BM_NextLevel(benchmark::State& state) {
   engine::registerUiComponents(engine::ComponentRegistry::global());
   registerServiceComponents();
   registerFlowComponents();
+  registerTrackComponents();
   Data data;
   engine::World world;
   engine::UiSystem::install(world);
   engine::installScenes(world, "assets");
   world.sceneManager().loadNow(0);
-  while (world.sceneManager().activeScene().buildIndex < 1) world.frame(1.0f / 60);
+  // The boot scene waits half a second; a level scene that fails to load never arrives.
+  for (int i = 0; i < 600 && world.sceneManager().activeScene().buildIndex < 1; ++i) world.frame(1.0f / 60);
+  if (world.sceneManager().activeScene().buildIndex < 1) {
+    state.SkipWithError("level 1 did not load");
+    return;
+  }
   for (auto _ : state) {
     SceneLoadController::instance->LevelFinished();
     world.frame(1.0f / 60);
   }
 }
-BENCHMARK(BM_NextLevel)->Unit(benchmark::kMicrosecond);
+// A few iterations: each loads a whole level scene, and the levels grow.
+BENCHMARK(BM_NextLevel)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -203,12 +203,6 @@ double drift(const EngineScene& e, const RawScene& r, int n) {
   return worst;
 }
 
-struct Figure {
-  std::string what;
-  double ours, reference, ratio, target;  // milliseconds; the target (0: none) is for the ratio
-};
-std::vector<Figure> figures;
-
 // One iteration is one step of each scene, timed separately; the order alternates so neither
 // always finds the caches warmed by the other. Medians of the per-step times are reported.
 // Without parts both scenes must end bit for bit alike. With parts the trigger volumes sit in
@@ -235,15 +229,17 @@ void pairedSteps(benchmark::State& state, bool withParts, const std::string& wha
     return;
   }
   const double e = median(ours), r = median(theirs), ratio = median(ratios);
-  state.counters["engine_ms"] = e;
-  state.counters["bullet_ms"] = r;
-  state.counters["ratio"] = ratio;
-  figures.push_back({what + ", N = " + std::to_string(n), e, r, ratio, withParts ? 0.0 : kTarget});
+  state.SetLabel(what + ", N = " + std::to_string(n) + " (median)|ms");
+  state.counters["fig_ours"] = e;
+  state.counters["fig_ref"] = r;
+  state.counters["median_ratio"] = ratio;
+  if (!withParts) state.counters["fig_target"] = kTarget;
 }
 
 void BM_CrowdStep(benchmark::State& state) { pairedSteps(state, false, "crowd step vs raw Bullet, lock-step"); }
 BENCHMARK(BM_CrowdStep)->Arg(1000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdStep)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdStep)->Arg(10000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The real crowd's shape: every climber also carries seven kinematic trigger parts.
 void BM_CrowdWithPartsStep(benchmark::State& state) { pairedSteps(state, true, "crowd + 7 trigger parts each vs raw Bullet, for scale"); }
@@ -271,8 +267,9 @@ void BM_CrowdJoins(benchmark::State& state) {
     ratios.push_back(ours.back() / theirs.back());
     state.SetIterationTime(ours.back() / 1e3);
   }
-  figures.push_back({"crowd created + first step vs raw Bullet, for scale, N = " + std::to_string(n), median(ours),
-                     median(theirs), median(ratios), 0.0});
+  state.counters["engine_ms"] = median(ours);
+  state.counters["bullet_ms"] = median(theirs);
+  state.counters["median_ratio"] = median(ratios);
 }
 BENCHMARK(BM_CrowdJoins)->Arg(1000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -299,28 +296,12 @@ int countInstructions() {
   return 0;
 }
 
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-66s %9s %9s %7s %7s\n", "physics figure (median of per-step times)", "ours ms", "ref ms", "ratio", "target");
-    for (const Figure& f : figures) {
-      std::printf("%-66s %9.3f %9.3f %7.3f", f.what.c_str(), f.ours, f.reference, f.ratio);
-      if (f.target > 0)
-        std::printf(" %7.2f %s\n", f.target, f.ratio <= f.target ? "met" : "MISSED");
-      else
-        std::printf(" %7s\n", "-");
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--instructions") return countInstructions();
   benchmark::Initialize(&argc, argv);
-  TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 }

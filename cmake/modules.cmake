@@ -72,6 +72,12 @@ if(SWARMCLIMB_BENCH)
     add_executable(${bench_name} ${src})
     target_link_libraries(${bench_name} PRIVATE swarm_app benchmark::benchmark)
   endforeach()
+  # bench_app times the real program.
+  target_compile_definitions(bench_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>")
+  add_dependencies(bench_app swarmclimb)
+  # Merges the programs' figures into one table (not bench_*: ./bench runs those).
+  add_executable(benchtable benchmarks/report/BenchTable.cpp)
+  target_link_libraries(benchtable PRIVATE nlohmann_json::nlohmann_json)
 endif()
 
 # Fuzz targets (clang): scripts/fuzz.sh builds and runs them.

@@ -22,6 +22,7 @@ class Rigidbody;
 namespace engine::detail {
 
 struct BodyRecord;
+struct JointRecord;
 
 // Bits in each Bullet collision object's user index, so the pair filter and contact gathering
 // decide from the object alone, without a trip to the records (they run per pair per step).
@@ -70,6 +71,7 @@ struct ColliderRecord : Handle {
   bool listens = true;      // a behaviour on its object or its body's object may want contacts
   std::uint64_t listenKey = 0;  // the components listens was worked out for
   std::size_t slot = 0;
+  ColliderRecord* nextOnObject = nullptr;  // the object's colliders, in registration order
 };
 
 struct BodyRecord : Handle {
@@ -87,7 +89,7 @@ struct BodyRecord : Handle {
   bool shapeDirty = true;
   bool inWorld = false;
   bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
-  int joints = 0;              // constraints in Bullet's world that hold this body
+  std::vector<JointRecord*> joints;  // constraints in Bullet's world that hold this body
   std::uint32_t chain = 0;
   int depth = 0;
   std::size_t slot = 0;

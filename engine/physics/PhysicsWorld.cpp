@@ -14,7 +14,9 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 
@@ -164,7 +166,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   rb.physics_ = this;
   b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
-  reattachBelow(rb);
+  reattachBelow(rb.transform());
   // Joins Bullet's world whole at the next step or use (shapeDirty): a body whose colliders
   // arrive one by one enters once, and leaving Bullet's world costs a walk over all its pairs.
 }
@@ -185,7 +187,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   for (ColliderRecord* c : attached) {
     removeObject(*c);
     c->body = nullptr;
-    attach(*c);
+    if (!c->collider->destroyed()) attach(*c);  // one going too is removed before the next step
   }
 }
 
@@ -200,6 +202,9 @@ void PhysicsWorld::add(Collider& collider) {
   colliders_.push_back(std::move(rec));
   collider.record_ = &c;
   collider.physics_ = this;
+  ColliderRecord** tail = &collidersOn_[&collider.gameObject()];
+  while (*tail) tail = &(*tail)->nextOnObject;
+  *tail = &c;
   buildShape(c);
   attach(c);
 }
@@ -210,6 +215,11 @@ void PhysicsWorld::remove(Collider& collider) {
   detach(*c);
   collider.record_ = nullptr;
   collider.physics_ = nullptr;
+  const auto on = collidersOn_.find(&collider.gameObject());
+  ColliderRecord** link = &on->second;
+  while (*link != c) link = &(*link)->nextOnObject;
+  *link = c->nextOnObject;
+  if (!on->second) collidersOn_.erase(on);
   eraseSlot(colliders_, c);
 }
 
@@ -221,7 +231,8 @@ void PhysicsWorld::add(Joint& joint) {
   joint.record_ = rec.get();
   joint.physics_ = this;
   joints_.push_back(std::move(rec));
-  prepareJoint(*joint.record_);
+  // Forms at the next step, once both bodies stand where they belong: a prefab's bodies are
+  // still at Bullet's origin while it wakes.
 }
 
 void PhysicsWorld::remove(Joint& joint) {
@@ -235,9 +246,17 @@ void PhysicsWorld::remove(Joint& joint) {
 
 // ---- attachment ----
 
+// The object's first Rigidbody not being destroyed. Rigidbody is final, so a type compare finds
+// it without a dynamic_cast per component (this runs for every collider that joins).
+static Rigidbody* rigidbodyOn(const GameObject& go) {
+  for (auto& comp : go.components())
+    if (!comp->destroyed() && typeid(*comp) == typeid(Rigidbody)) return static_cast<Rigidbody*>(comp.get());
+  return nullptr;
+}
+
 BodyRecord* PhysicsWorld::bodyAbove(const Collider& c) {
   for (Transform* t = &c.transform(); t; t = t->parent())
-    if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->record_ && !rb->destroyed()) return rb->record_;
+    if (auto* rb = rigidbodyOn(t->gameObject()); rb && rb->record_) return rb->record_;
   return nullptr;
 }
 
@@ -248,9 +267,9 @@ void PhysicsWorld::attach(ColliderRecord& c) {
   if (b) {
     (c.applied.isTrigger ? b->triggers : b->solids).push_back(&c);
     b->shapeDirty = true;
-  } else {
-    placeStatic(c);
   }
+  // A collider left without a body enters Bullet's world at the next step (prepareCollider): in
+  // a prefab the collider often wakes just before the body it belongs to.
 }
 
 void PhysicsWorld::detach(ColliderRecord& c) {
@@ -260,20 +279,24 @@ void PhysicsWorld::detach(ColliderRecord& c) {
     drop(b->solids);
     drop(b->triggers);
     c.body = nullptr;
-    if (b->inWorld)
+    if (b->inWorld && !b->rigidbody->destroyed())
       rebuild(*b);  // the compound must not keep a shape that is about to go
     else
-      b->shapeDirty = true;
+      removeBody(*b), b->shapeDirty = true;  // a body going too is not put together again
   }
 }
 
-void PhysicsWorld::reattachBelow(Rigidbody& rb) {
-  for (Collider* collider : rb.gameObject().getComponentsInChildren<Collider>(true))
-    if (ColliderRecord* c = collider->record_) {
-      if (bodyAbove(*collider) == c->body) continue;
-      detach(*c);
-      attach(*c);
+void PhysicsWorld::reattachBelow(const Transform& t) {
+  if (const auto on = collidersOn_.find(&t.gameObject()); on != collidersOn_.end())
+    for (ColliderRecord* c = on->second; c;) {
+      ColliderRecord* next = c->nextOnObject;
+      if (bodyAbove(*c->collider) != c->body) {
+        detach(*c);
+        attach(*c);
+      }
+      c = next;
     }
+  for (const Transform* child : t.children()) reattachBelow(*child);
 }
 
 // ---- Bullet objects ----
@@ -284,9 +307,10 @@ void PhysicsWorld::buildShape(ColliderRecord& c) {
   if (c.object) c.object->setCollisionShape(c.shape.get());
 }
 
+// The type takes part in equality only: its hash_code hashes the type's name on every call.
 std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
-  std::size_t h = k.type.hash_code();
-  auto mix = [&](float f) { h = (h ^ std::hash<float>{}(f)) * 0x100000001b3ull; };
+  std::size_t h = 0xcbf29ce484222325ull;
+  auto mix = [&](float f) { h = (h ^ std::bit_cast<std::uint32_t>(f + 0.0f)) * 0x100000001b3ull; };  // +0: -0 hashes as 0
   for (float f : k.params) mix(f);
   for (int i = 0; i < 3; ++i) mix(k.scale[i]);
   return h;
@@ -302,12 +326,14 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& coll
   return shape;
 }
 
-void PhysicsWorld::addObject(ColliderRecord& c) {
+// Enters at its pose, so the broadphase sorts it in where it is and not at the origin.
+void PhysicsWorld::addObject(ColliderRecord& c, const btTransform& pose) {
   if (!c.object) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setUserPointer(static_cast<Handle*>(&c));
   }
   c.object->setCollisionShape(c.shape.get());
+  c.object->setWorldTransform(pose);
   int flags = c.applied.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   // A body's trigger volume moves with the body; a static collider moves only by hand.
   flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -328,8 +354,9 @@ void PhysicsWorld::removeObject(ColliderRecord& c) {
 
 void PhysicsWorld::placeStatic(ColliderRecord& c) {
   const Transform& t = c.collider->transform();
-  if (!c.inWorld) addObject(c);
-  c.object->setWorldTransform(toBt(t.transformPoint(c.applied.center), t.rotation()));
+  const btTransform pose = toBt(t.transformPoint(c.applied.center), t.rotation());
+  if (!c.inWorld) return addObject(c, pose);
+  c.object->setWorldTransform(pose);
   bt_->world.updateSingleAabb(c.object.get());
 }
 
@@ -396,9 +423,8 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
 
   // A kinematic body with nothing solid only carries trigger volumes: it stays out of Bullet's
   // world (and its broadphase) until a joint needs it there.
-  if (!b.solids.empty() || !b.applied.isKinematic || b.joints > 0) enterWorld(b);
-  for (ColliderRecord* c : b.triggers) addObject(*c);
-  placeTriggers(b);
+  if (!b.solids.empty() || !b.applied.isKinematic || !b.joints.empty()) enterWorld(b);
+  for (ColliderRecord* c : b.triggers) addObject(*c, pose * c->local);
 }
 
 void PhysicsWorld::enterWorld(BodyRecord& b) {
@@ -411,8 +437,7 @@ void PhysicsWorld::removeConstraint(JointRecord& j) {
   if (!j.constraint) return;
   bt_->world.removeConstraint(j.constraint.get());
   j.constraint.reset();
-  --j.a->joints;
-  --j.b->joints;
+  for (BodyRecord* b : {j.a, j.b}) std::erase(b->joints, &j);
   j.a = j.b = nullptr;
 }
 
@@ -459,9 +484,8 @@ void PhysicsWorld::placeTriggers(BodyRecord& b) {
   for (ColliderRecord* c : b.triggers) c->object->setWorldTransform(pose * c->local);
 }
 
-void PhysicsWorld::dropJoints(const BodyRecord& b) {
-  for (auto& j : joints_)
-    if (j->constraint && (j->a == &b || j->b == &b)) removeConstraint(*j);
+void PhysicsWorld::dropJoints(BodyRecord& b) {
+  while (!b.joints.empty()) removeConstraint(*b.joints.back());
 }
 
 bool PhysicsWorld::bodyListens(const BodyRecord& b) {
@@ -509,13 +533,17 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
     if (c.object) setTag(*c.object, tag::kListens, c.listens);
     if (c.body && !c.applied.isTrigger) setTag(*c.body->body, tag::kListens, bodyListens(*c.body));
   }
-  if (now == c.applied && chain == c.chain) return;
+  if (now == c.applied && chain == c.chain) {
+    if (!c.body && !c.inWorld) placeStatic(c);
+    return;
+  }
 
   if (chain != c.chain && bodyAbove(collider) != c.body) {
     detach(c);  // moved under another body, or away from one
     c.applied = now;
     buildShape(c);
     attach(c);
+    if (!c.body) placeStatic(c);
     return;
   }
   const bool reshape = now.shape != c.applied.shape || collider.transform().lossyScale() != c.scale;
@@ -614,8 +642,8 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   enterWorld(*a);
   enterWorld(*b);
   bt_->world.addConstraint(j.constraint.get(), true);
-  ++a->joints;
-  ++b->joints;
+  a->joints.push_back(&j);
+  b->joints.push_back(&j);
   j.a = a;
   j.b = b;
   j.connected = joint.connectedBody.id();

@@ -18,6 +18,7 @@ class btTransform;
 namespace engine {
 
 class Collider;
+class GameObject;
 class Joint;
 class Rigidbody;
 class World;
@@ -77,17 +78,17 @@ private:
   static detail::BodyRecord* bodyAbove(const Collider& c);
   void attach(detail::ColliderRecord& c);
   void detach(detail::ColliderRecord& c);
-  void reattachBelow(Rigidbody& rb);
+  void reattachBelow(const Transform& t);
   void rebuild(detail::BodyRecord& b);
   void applySettings(detail::BodyRecord& b);
   void buildShape(detail::ColliderRecord& c);
   void placeStatic(detail::ColliderRecord& c);
-  void addObject(detail::ColliderRecord& c);
+  void addObject(detail::ColliderRecord& c, const btTransform& pose);
   void removeObject(detail::ColliderRecord& c);
   void removeBody(detail::BodyRecord& b);
   void enterWorld(detail::BodyRecord& b);
   void removeConstraint(detail::JointRecord& j);
-  void dropJoints(const detail::BodyRecord& b);
+  void dropJoints(detail::BodyRecord& b);
   void placeTriggers(detail::BodyRecord& b);
   static bool bodyListens(const detail::BodyRecord& b);
 
@@ -105,6 +106,9 @@ private:
   std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
   std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
 
+  // The first registered collider of each object, so a new body finds the colliders below it
+  // without asking every component of its tree for its type.
+  std::unordered_map<const GameObject*, detail::ColliderRecord*> collidersOn_;
   std::unique_ptr<Bullet> bt_;
   CollisionLayers layers_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

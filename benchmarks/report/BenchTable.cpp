@@ -1,0 +1,98 @@
+// Merges the benchmark programs' JSON output into one table of figures (stdout) and one JSON
+// file: benchtable OUT.json IN.json...
+//
+// A benchmark reports a figure through its label "what|unit" and these counters:
+//   fig_ours    our figure;
+//   fig_ref     the reference measured in the same run (optional): the target then holds for
+//               the ratio ours / reference;
+//   fig_target  the target;
+//   fig_min     1 when the target is a minimum (a speed-up), else it is a maximum.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Figure {
+  std::string what, unit, program;
+  double ours = 0;
+  std::optional<double> reference, ratio;
+  double target = 0;
+  bool minimum = false;
+  bool met() const {
+    const double value = ratio ? *ratio : ours;
+    return minimum ? value >= target : value <= target;
+  }
+};
+
+std::optional<Figure> figureOf(const nlohmann::json& run, const std::string& program) {
+  if (!run.contains("fig_ours") || !run.contains("fig_target")) return std::nullopt;
+  if (run.contains("error_occurred") && run["error_occurred"].get<bool>()) return std::nullopt;
+  Figure f;
+  const std::string label = run.value("label", run.value("name", std::string("?")));
+  const auto bar = label.find('|');
+  f.what = label.substr(0, bar);
+  f.unit = bar == std::string::npos ? "" : label.substr(bar + 1);
+  f.program = program;
+  f.ours = run["fig_ours"].get<double>();
+  f.target = run["fig_target"].get<double>();
+  f.minimum = run.value("fig_min", 0.0) != 0.0;
+  if (run.contains("fig_ref") && run["fig_ref"].get<double>() > 0) {
+    f.reference = run["fig_ref"].get<double>();
+    f.ratio = f.ours / *f.reference;
+  }
+  return f;
+}
+
+std::string number(std::optional<double> v) {
+  if (!v) return "-";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, *v >= 100 ? "%.0f" : *v >= 10 ? "%.1f" : "%.3f", *v);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: benchtable OUT.json IN.json...\n");
+    return 2;
+  }
+  std::vector<Figure> figures;
+  for (int i = 2; i < argc; ++i) {
+    std::ifstream in(argv[i]);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("benchmarks")) {
+      std::fprintf(stderr, "benchtable: %s is not Google Benchmark JSON output; skipped\n", argv[i]);
+      continue;
+    }
+    std::string program = argv[i];
+    program = program.substr(program.find_last_of('/') + 1);
+    for (const auto& run : doc["benchmarks"])
+      if (run.value("run_type", "iteration") == "iteration")
+        if (auto f = figureOf(run, program.substr(0, program.rfind('.')))) figures.push_back(*f);
+  }
+
+  std::printf("\n%-68s %-6s %10s %10s %8s %12s  %s\n", "figure", "unit", "ours", "reference", "ratio", "target", "");
+  nlohmann::json out = nlohmann::json::array();
+  int missed = 0;
+  for (const Figure& f : figures) {
+    const std::string target = std::string(f.minimum ? ">= " : "<= ") + number(f.target) + (f.ratio ? " x" : "");
+    std::printf("%-68s %-6s %10s %10s %8s %12s  %s\n", f.what.c_str(), f.unit.c_str(), number(f.ours).c_str(),
+                number(f.reference).c_str(), number(f.ratio).c_str(), target.c_str(), f.met() ? "met" : "MISSED");
+    missed += !f.met();
+    nlohmann::json j{{"what", f.what}, {"unit", f.unit}, {"program", f.program}, {"ours", f.ours},
+                     {"target", f.target}, {"target_is", f.minimum ? "minimum" : "maximum"},
+                     {"target_of", f.ratio ? "ratio" : "ours"}, {"met", f.met()}};
+    if (f.reference) j["reference"] = *f.reference, j["ratio"] = *f.ratio;
+    out.push_back(j);
+  }
+  std::printf("%zu figures, %d missed\n", figures.size(), missed);
+  std::ofstream(argv[1]) << out.dump(2) << '\n';
+  return 0;
+}
