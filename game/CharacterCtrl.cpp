@@ -35,6 +35,14 @@ void CharacterCtrl::throwoff(bool hard) {
   }
   const glm::vec3 impulse = hard ? (-transform().forward() + glm::vec3(0, 1, 0)) * kHardThrow : glm::vec3(0, 0, -1) * kSoftThrow;
   body->addForce(impulse, engine::ForceMode::Impulse);
+  startSequence(retire());
+}
+
+engine::Sequence CharacterCtrl::retire() {
+  co_await engine::seconds(kRagdollSeconds);
+  // Only the parts' own objects go; the character and its owner's logic stay as they are.
+  for (auto& part : bodyparts)
+    if (engine::Collider* c = part.get(); c && &c->gameObject() != &gameObject()) c->gameObject().setActive(false);
 }
 
 void CharacterCtrl::hang() { fire("idle"); }

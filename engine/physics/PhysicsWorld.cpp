@@ -626,9 +626,13 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   const bool same = j.constraint && j.a == a && j.b == b && j.connected == joint.connectedBody.id() &&
                     j.anchor == joint.anchor && j.axis == joint.axis && j.swing == joint.swingLimit &&
                     j.twist == joint.twistLimit;
-  if (same) return;
+  // Between two kinematic bodies a joint holds nothing (each goes where it is moved), so it is
+  // only formed once one side is simulated: an animated character's parts, all kinematic
+  // triggers, then stay out of Bullet's broadphase until the character turns into a ragdoll.
+  const bool holds = a && b && a != b && !(a->applied.isKinematic && b->applied.isKinematic);
+  if (same && holds) return;
   removeConstraint(j);
-  if (!a || !b || a == b) return;
+  if (!holds) return;
 
   const Transform& t = joint.transform();
   const glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(1, 0, 0);
