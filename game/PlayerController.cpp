@@ -120,6 +120,9 @@ float PlayerController::progress() const {
 void PlayerController::Die(bool hard) {
   if (GameManager* gm = GameManager::live()) gm->leave(*this);
   if (CharacterCtrl* c = character.get()) c->throwoff(hard);
+  // The body that flies off is the character's; the member's own body goes on climbing unseen,
+  // so it must no longer shove the living crowd (or be touched by what it passes).
+  if (engine::Collider* body = maincol.get()) body->setEnabled(false);
 }
 
 void PlayerController::Won() {

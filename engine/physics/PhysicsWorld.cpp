@@ -342,6 +342,9 @@ void PhysicsWorld::addObject(ColliderRecord& c, const btTransform& pose) {
   c.object->setUserIndex2(c.body ? int(c.body->seq) : 0);
   c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   const int layer = c.applied.layer;
+  // A volume whose layer meets no layer can touch nothing: it stays out of the broadphase, which
+  // would otherwise still walk its overlaps (a crowd's trigger body parts) only to drop them.
+  if (layers_.mask(layer) == 0) return;
   bt_->world.addCollisionObject(c.object.get(), groupOf(layer), std::int32_t(layers_.mask(layer)));
   c.inWorld = true;
 }
