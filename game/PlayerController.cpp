@@ -121,8 +121,10 @@ void PlayerController::Die(bool hard) {
   if (GameManager* gm = GameManager::live()) gm->leave(*this);
   if (CharacterCtrl* c = character.get()) c->throwoff(hard);
   // The body that flies off is the character's; the member's own body goes on climbing unseen,
-  // so it must no longer shove the living crowd (or be touched by what it passes).
+  // so it must no longer shove the living crowd (or be touched by what it passes). Kinematic and
+  // without a collider, it simply goes where its moves take it, outside the physics world.
   if (engine::Collider* body = maincol.get()) body->setEnabled(false);
+  if (engine::Rigidbody* rb = this->body()) rb->isKinematic = true;
 }
 
 void PlayerController::Won() {
