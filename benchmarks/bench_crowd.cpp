@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "game/GameManager.hpp"
 #include "track/Registration.hpp"
+#include "benchmarks/RawBulletWorld.hpp"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -142,12 +143,7 @@ void BM_CrowdFrame1000(benchmark::State& state) {
 BENCHMARK(BM_CrowdFrame1000)->Unit(benchmark::kMillisecond);
 
 // Plain Bullet: the same 1,000 capsules and 7,000 kinematic parts, moved and pulled by hand.
-struct RawCrowd {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct RawCrowd : RawBulletWorld {
   btCapsuleShape capsule{0.25f, 0.8f};
   btBoxShape part{btVector3(0.08f, 0.15f, 0.08f)};
   std::vector<std::unique_ptr<btRigidBody>> members, parts;

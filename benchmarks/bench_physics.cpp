@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "benchmarks/RawBulletWorld.hpp"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -119,12 +120,7 @@ struct EngineScene {
   glm::vec3 position(int i) const { return crowd->members[std::size_t(i)]->transform().position(); }
 };
 
-struct RawScene {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct RawScene : RawBulletWorld {
   btCapsuleShape shape{0.25f, 0.0f};
   btSphereShape partShape{kPartRadius};
   std::vector<std::unique_ptr<btRigidBody>> bodies;

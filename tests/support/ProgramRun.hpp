@@ -1,6 +1,8 @@
 #pragma once
 // Runs the real program (SWARMCLIMB_BINARY, set by the test program's build) and reads what it
 // wrote. Header-only: only the program tests know where the binary is.
+#include "tests/support/TempDir.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace test {
@@ -22,12 +23,8 @@ struct ProgramResult {
 // Runs `binary` (a copy of the program, say); the default data folder lies in a temporary
 // folder, never in the user's home.
 inline ProgramResult runBinary(const std::string& binary, const std::string& args) {
-  static const std::filesystem::path home = [] {
-    auto dir = std::filesystem::temp_directory_path() / ("swarmclimb-home-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-  }();
-  const std::string command = "XDG_DATA_HOME=" + home.string() + " " + binary + " " + args + " 2>&1";
+  static const TempDir home;
+  const std::string command = "XDG_DATA_HOME=" + home.path().string() + " " + binary + " " + args + " 2>&1";
   ProgramResult r{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
