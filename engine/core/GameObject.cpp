@@ -20,6 +20,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   if (state_ == State::Live) {
     world_->registerComponent(c);
     if (activeInHierarchy_) {

@@ -66,6 +66,8 @@ public:
   std::string path() const;
 
   bool destroyed() const { return destroyed_; }
+  // Counts components joining and leaving, so systems can keep what they found on the object.
+  std::uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
   friend class World;
@@ -78,6 +80,7 @@ private:
   State state_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentsVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true only for live objects
   bool kept_ = false;

@@ -124,6 +124,7 @@ void World::destroy(GameObject& go) {
   if (go.destroyed_) return;
   requestDestroy(go);
   destroyQueue_.push_back(go.id());
+  ++destroyRequests_;
 }
 
 void World::destroy(Component& c) {
@@ -134,6 +135,7 @@ void World::destroy(Component& c) {
   }
   c.destroyed_ = true;
   componentDestroyQueue_.push_back(c.id());
+  ++destroyRequests_;
 }
 
 void World::destroyImmediate(GameObject& go) {
@@ -171,7 +173,7 @@ void World::destroyComponentNow(Component& c) {
   if (auto* b = c.asBehaviour()) forget(*b);
   auto& list = go.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) list.erase(it), ++go.componentsVersion_;
 }
 
 void World::destroyTree(GameObject& root) {

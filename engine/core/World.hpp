@@ -53,6 +53,8 @@ public:
   void destroy(Component& component);
   void destroyImmediate(GameObject& object);
   void destroyImmediate(Component& component);
+  // Counts destroy() calls: while it stands still, nothing new is waiting to go.
+  std::uint64_t destroyRequests() const { return destroyRequests_; }
 
   // Root objects in creation order (live and staged; assets are not listed).
   std::vector<GameObject*> roots() const;
@@ -144,6 +146,7 @@ private:
   std::vector<ObjectId> pendingStart_;
   std::vector<ObjectId> destroyQueue_;          // objects
   std::vector<ObjectId> componentDestroyQueue_;
+  std::uint64_t destroyRequests_ = 0;
   std::vector<SystemEntry> systems_;
   std::vector<std::unique_ptr<ScheduledSequence>> sequences_;
   std::vector<ScheduledInvoke> invokes_;

@@ -43,6 +43,15 @@ void CollisionLayers::setName(int layer, std::string name) {
   if (valid(layer)) names_[layer] = std::move(name);
 }
 
+// "*" stands for every layer: a layer that ignores "*" meets nothing, and its objects stay out of
+// the broadphase altogether.
+std::optional<CollisionLayers::Span> CollisionLayers::span(std::string_view name) const {
+  if (name == "*") return Span{0, kCount - 1};
+  const int i = find(name);
+  if (i < 0) return std::nullopt;
+  return Span{i, i};
+}
+
 bool CollisionLayers::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -97,11 +106,12 @@ bool CollisionLayers::parse(std::string_view text, std::string_view source) {
       const json& pair = ignore[k];
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
         return fail(field, "expected two layer names");
-      const int a = next.find(pair[0].get<std::string>());
-      const int b = next.find(pair[1].get<std::string>());
-      if (a < 0) return fail(field, "unknown layer \"" + pair[0].get<std::string>() + "\"");
-      if (b < 0) return fail(field, "unknown layer \"" + pair[1].get<std::string>() + "\"");
-      next.setCollides(a, b, false);
+      const auto a = next.span(pair[0].get_ref<const std::string&>());
+      const auto b = next.span(pair[1].get_ref<const std::string&>());
+      if (!a) return fail(field, "unknown layer \"" + pair[0].get<std::string>() + "\"");
+      if (!b) return fail(field, "unknown layer \"" + pair[1].get<std::string>() + "\"");
+      for (int i = a->first; i <= a->last; ++i)
+        for (int k = b->first; k <= b->last; ++k) next.setCollides(i, k, false);
     }
   }
   *this = std::move(next);

@@ -3,6 +3,7 @@
 // out of the broadphase altogether.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,14 +24,19 @@ public:
   void setName(int layer, std::string name);
 
   // {"layers": {"Default": 0, "Crowd": 8}, "ignore": [["Crowd", "Crowd"]]}: every pair collides
-  // unless listed under "ignore". On bad data logs one line naming the file and the field, leaves
-  // this unchanged and returns false.
+  // unless listed under "ignore"; "*" there stands for every layer. On bad data logs one line
+  // naming the file and the field, leaves this unchanged and returns false.
   bool load(const std::string& path);
   bool parse(std::string_view text, std::string_view source);
 
   static bool valid(int layer) { return layer >= 0 && layer < kCount; }
 
 private:
+  struct Span {
+    int first, last;
+  };
+  std::optional<Span> span(std::string_view name) const;  // a layer by name, or "*" for all
+
   std::array<std::string, kCount> names_;
   std::array<std::uint32_t, kCount> rows_;
 };

@@ -2,6 +2,7 @@
 // What the physics world keeps for each body, collider and joint (inside engine/physics only).
 // A Bullet object's user pointer leads back here through Handle.
 #include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -57,6 +58,7 @@ struct ColliderSettings {
 struct ColliderRecord : Handle {
   ColliderRecord() : Handle{Kind::Collider} {}
   Collider* collider = nullptr;
+  Transform* transform = nullptr;  // the collider's, kept to spare a lookup per step
   std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
   BodyRecord* body = nullptr;
   ColliderSettings applied{};
@@ -69,7 +71,7 @@ struct ColliderRecord : Handle {
   glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint32_t chain = 0;  // transform versions from this object up to the body (or the root)
   bool listens = true;      // a behaviour on its object or its body's object may want contacts
-  std::uint64_t listenKey = 0;  // the components listens was worked out for
+  std::uint64_t listenKey = 0;  // component versions of the two objects listens was worked out for
   std::size_t slot = 0;
   ColliderRecord* nextOnObject = nullptr;  // the object's colliders, in registration order
 };
@@ -77,6 +79,7 @@ struct ColliderRecord : Handle {
 struct BodyRecord : Handle {
   BodyRecord() : Handle{Kind::Body} {}
   Rigidbody* rigidbody = nullptr;
+  Transform* transform = nullptr;
   std::uint32_t seq = 0;
   btEmptyShape empty;
   std::unique_ptr<btCompoundShape> compound;
@@ -88,7 +91,8 @@ struct BodyRecord : Handle {
   glm::vec3 scale{1.0f};
   bool shapeDirty = true;
   bool inWorld = false;
-  bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
+  bool movedByTarget = false;
+  bool poseStale = false;  // inert: Bullet's pose is not kept up with the transform  // a kinematic body moved by movePosition/moveRotation this step
   std::vector<JointRecord*> joints;  // constraints in Bullet's world that hold this body
   std::uint32_t chain = 0;
   int depth = 0;
@@ -97,6 +101,8 @@ struct BodyRecord : Handle {
 
 struct JointRecord {
   Joint* joint = nullptr;
+  Rigidbody* own = nullptr;  // the body on the joint's object, as found at ownSeen
+  std::uint32_t ownSeen = ~0u;  // that object's component version when own was looked up
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;
   std::unique_ptr<btConeTwistConstraint> constraint;

@@ -86,11 +86,9 @@ bool hasBehaviour(const GameObject& go) {
   return false;
 }
 
-// Changes whenever a component joins or leaves the object (ids are never reused).
-std::uint64_t componentsKey(const GameObject& go, std::uint64_t key = 0) {
-  key = key * 0x100000001b3ull + go.components().size();
-  for (auto& c : go.components()) key = (key ^ (std::uint64_t(c->id().index) << 32 | c->id().generation)) * 0x100000001b3ull;
-  return key;
+// Changes whenever a component joins or leaves either object.
+std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
+  return std::uint64_t(go.componentsVersion()) << 32 | (body ? body->componentsVersion() + 1u : 0u);
 }
 
 template <class T>
@@ -114,10 +112,10 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld& PhysicsWorld::install(World& world) {
   if (auto* p = world.system<PhysicsWorld>()) return *p;
-  return world.addSystem(std::make_unique<PhysicsWorld>());
+  return world.addSystem(std::make_unique<PhysicsWorld>(world));
 }
 
-PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<Bullet>()) {
   bt_->world.setGravity(toBt(gravity_));
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
   // Static colliders only need their bounds updated when moved by hand (placeStatic does it).
@@ -156,6 +154,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   auto rec = std::make_unique<BodyRecord>();
   BodyRecord& b = *rec;
   b.rigidbody = &rb;
+  b.transform = &rb.transform();
   b.seq = nextSeq_++;
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &b.empty);
   b.body = std::make_unique<btRigidBody>(info);
@@ -196,6 +195,7 @@ void PhysicsWorld::add(Collider& collider) {
   auto rec = std::make_unique<ColliderRecord>();
   ColliderRecord& c = *rec;
   c.collider = &collider;
+  c.transform = &collider.transform();
   c.seq = nextSeq_++;
   c.applied = settingsOf(collider);
   c.slot = colliders_.size();
@@ -263,6 +263,7 @@ BodyRecord* PhysicsWorld::bodyAbove(const Collider& c) {
 void PhysicsWorld::attach(ColliderRecord& c) {
   BodyRecord* b = bodyAbove(*c.collider);
   c.body = b;
+  c.listenKey = 0;  // another body's object may or may not listen
   c.chain = chainOf(&c.collider->transform(), b ? &b->rigidbody->transform() : nullptr);
   if (b) {
     (c.applied.isTrigger ? b->triggers : b->solids).push_back(&c);
@@ -420,6 +421,7 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
   b.body->setInterpolationWorldTransform(pose);
   b.chain = chainOf(&t, nullptr, &b.depth);
   b.shapeDirty = false;
+  b.poseStale = false;
   b.body->setUserIndex(tag::kBody | (b.applied.isKinematic ? 0 : tag::kDynamic) | (b.solids.empty() ? tag::kHollow : 0) |
                        (bodyListens(b) ? tag::kListens : 0));
   b.body->setUserIndex2(int(b.seq));
@@ -484,7 +486,8 @@ void PhysicsWorld::applySettings(BodyRecord& b) {
 
 void PhysicsWorld::placeTriggers(BodyRecord& b) {
   const btTransform& pose = b.body->getWorldTransform();
-  for (ColliderRecord* c : b.triggers) c->object->setWorldTransform(pose * c->local);
+  for (ColliderRecord* c : b.triggers)
+    if (c->inWorld) c->object->setWorldTransform(pose * c->local);
 }
 
 void PhysicsWorld::dropJoints(BodyRecord& b) {
@@ -496,6 +499,7 @@ bool PhysicsWorld::bodyListens(const BodyRecord& b) {
 }
 
 PhysicsWorld::Motion PhysicsWorld::kinematicVelocity(const BodyRecord& b) const {
+  if (b.poseStale) return {glm::vec3(0.0f), glm::vec3(0.0f)};  // inert: no part in the physics
   btVector3 linear, angular;
   btTransformUtil::calculateVelocity(b.body->getInterpolationWorldTransform(), b.body->getWorldTransform(), dt_, linear,
                                      angular);
@@ -515,6 +519,8 @@ void PhysicsWorld::refresh(BodyRecord& b) {
 }
 
 void PhysicsWorld::purgeDestroyed() {
+  if (world_.destroyRequests() == destroysSeen_) return;
+  destroysSeen_ = world_.destroyRequests();
   for (std::size_t i = colliders_.size(); i-- > 0;)
     if (i < colliders_.size() && colliders_[i]->collider->destroyed()) remove(*colliders_[i]->collider);
   for (std::size_t i = bodies_.size(); i-- > 0;)
@@ -526,10 +532,10 @@ void PhysicsWorld::purgeDestroyed() {
 void PhysicsWorld::prepareCollider(ColliderRecord& c) {
   Collider& collider = *c.collider;
   const detail::ColliderSettings now = settingsOf(collider);
-  const Transform* stop = c.body ? &c.body->rigidbody->transform() : nullptr;
-  const std::uint32_t chain = chainOf(&collider.transform(), stop);
+  const Transform* stop = c.body ? c.body->transform : nullptr;
+  const std::uint32_t chain = chainOf(c.transform, stop);
   // Pairs where neither side has a behaviour to call are not tracked at all (dense crowds).
-  const std::uint64_t key = componentsKey(collider.gameObject(), stop ? componentsKey(stop->gameObject()) : 0);
+  const std::uint64_t key = componentsKey(collider.gameObject(), stop ? &stop->gameObject() : nullptr);
   if (key != c.listenKey) {
     c.listenKey = key;
     c.listens = hasBehaviour(collider.gameObject()) || (stop && hasBehaviour(stop->gameObject()));
@@ -571,9 +577,41 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
   placeStatic(c);
 }
 
+// A kinematic body outside Bullet's world, with no trigger volume and no joint there, takes no part
+// in the physics: its pose is not followed step by step (an animated crowd has thousands of these
+// body parts), only its fields, so that it joins in as soon as it may.
+bool PhysicsWorld::inert(const BodyRecord& b) {
+  if (b.inWorld || !b.joints.empty() || !b.applied.isKinematic || b.shapeDirty) return false;
+  if (b.rigidbody->targetPosition_ || b.rigidbody->targetRotation_) return false;
+  return std::none_of(b.triggers.begin(), b.triggers.end(), [](const ColliderRecord* c) { return c->inWorld; });
+}
+
+// Takes up the pose of a body that was inert, with no sweep from where it was last followed.
+void PhysicsWorld::catchUp(BodyRecord& b) {
+  if (!b.poseStale) return;
+  b.poseStale = false;
+  const Transform& t = *b.transform;
+  if (t.lossyScale() != b.scale) {
+    b.shapeDirty = true;
+    for (ColliderRecord* c : b.triggers) buildShape(*c);
+    return;  // put together again at its transform's pose
+  }
+  const glm::quat rot = t.rotation();
+  const btTransform pose = toBt(t.position() + rot * b.com, rot);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.chain = chainOf(&t, nullptr);
+}
+
 void PhysicsWorld::prepareBody(BodyRecord& b) {
   Rigidbody& rb = *b.rigidbody;
-  Transform& t = rb.transform();
+  Transform& t = *b.transform;
+  if (inert(b)) {
+    b.poseStale = true;
+    refresh(b);  // a field edit may bring it in (rebuild places it at its transform)
+    return;
+  }
+  catchUp(b);
   // Bullet works out a kinematic body's velocity from its last two poses, for those in its
   // world; the others keep the pose before this step's move so velocity() can do the same.
   if (!b.inWorld) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
@@ -622,8 +660,11 @@ btTransform PhysicsWorld::takeTarget(BodyRecord& b) {
 
 void PhysicsWorld::prepareJoint(JointRecord& j) {
   Joint& joint = *j.joint;
-  Rigidbody* own = joint.getComponent<Rigidbody>();
-  BodyRecord* a = own ? own->record_ : nullptr;
+  if (j.ownSeen != joint.gameObject().componentsVersion()) {
+    j.ownSeen = joint.gameObject().componentsVersion();
+    j.own = joint.getComponent<Rigidbody>();
+  }
+  BodyRecord* a = j.own && !j.own->destroyed() ? j.own->record_ : nullptr;
   Rigidbody* other = joint.connectedBody.get();
   BodyRecord* b = other && !other->destroyed() ? other->record_ : nullptr;
   const bool same = j.constraint && j.a == a && j.b == b && j.connected == joint.connectedBody.id() &&
@@ -637,6 +678,8 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   removeConstraint(j);
   if (!holds) return;
 
+  catchUp(*a);
+  catchUp(*b);
   const Transform& t = joint.transform();
   const glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(1, 0, 0);
   // Bullet twists about the frame's X axis.
@@ -663,13 +706,12 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
 void PhysicsWorld::writeBack() {
   for (auto& rec : bodies_) {
     BodyRecord& b = *rec;
-    Rigidbody& rb = *b.rigidbody;
     const bool simulated = !b.applied.isKinematic;
     if (!simulated && !b.movedByTarget) continue;
     b.movedByTarget = false;
     const btTransform& pose = b.body->getWorldTransform();
     const glm::quat rot = toGlm(pose.getRotation());
-    Transform& t = rb.transform();
+    Transform& t = *b.transform;
     t.setPositionAndRotation(toGlm(pose.getOrigin()) - rot * b.com, rot);
     // Parents come first in the list, so this already counts a parent body's write.
     b.chain = chainOf(&t, nullptr);

@@ -34,7 +34,7 @@ public:
   // The world's physics system, added on first use.
   static PhysicsWorld& install(World& world);
 
-  PhysicsWorld();
+  explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
 
   void fixedStep(float dt) override;
@@ -61,7 +61,8 @@ private:
   void remove(Joint& j);
   // Applies field edits made since the last step.
   void refresh(detail::BodyRecord& b);
-  // For a kinematic body outside Bullet's world: the speed of its last step's move.
+  // For a kinematic body outside Bullet's world: the speed of its last step's move; none for an
+  // inert one.
   struct Motion {
     glm::vec3 linear, angular;
   };
@@ -70,6 +71,8 @@ private:
   void purgeDestroyed();
   void prepareCollider(detail::ColliderRecord& c);
   void prepareBody(detail::BodyRecord& b);
+  static bool inert(const detail::BodyRecord& b);
+  void catchUp(detail::BodyRecord& b);
   void prepareJoint(detail::JointRecord& j);
   void writeBack();
   static btTransform takeTarget(detail::BodyRecord& b);
@@ -109,6 +112,8 @@ private:
   // The first registered collider of each object, so a new body finds the colliders below it
   // without asking every component of its tree for its type.
   std::unordered_map<const GameObject*, detail::ColliderRecord*> collidersOn_;
+  World& world_;
+  std::uint64_t destroysSeen_ = 0;  // the world's destroy requests when destroyed parts were last purged
   std::unique_ptr<Bullet> bt_;
   CollisionLayers layers_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

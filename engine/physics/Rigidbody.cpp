@@ -69,7 +69,9 @@ void Rigidbody::moveRotation(glm::quat rotation) { targetRotation_ = glm::normal
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
   auto* b = record();
-  return b ? toGlm(b->body->getWorldTransform().getOrigin()) : transform().position();
+  if (!b) return transform().position();
+  if (b->poseStale) return transform().position() + transform().rotation() * b->com;
+  return toGlm(b->body->getWorldTransform().getOrigin());
 }
 
 void Rigidbody::onEnable() { PhysicsWorld::install(world()).add(*this); }

@@ -43,6 +43,8 @@ class Rigidbody final : public Component {
 
   void fields(FieldVisitor& v) override;
 
+  // A kinematic body has the speed of its last step's move, except one that takes no part in
+  // the physics (outside Bullet's world with no trigger volume or joint there): that has none.
   glm::vec3 velocity() const;
   void setVelocity(glm::vec3 v);
   glm::vec3 angularVelocity() const;  // radians per second

@@ -205,6 +205,11 @@ TEST_F(ContactTest, LayerMatrixKeepsIgnoredPairsApart) {
   EXPECT_EQ(layers.find("Crowd"), 8);
   EXPECT_FALSE(layers.collides(8, 8));
   EXPECT_TRUE(layers.collides(8, 9));
+  CollisionLayers loner;
+  ASSERT_TRUE(loner.parse(R"({"layers": {"Crowd": 8, "Parts": 9}, "ignore": [["Parts", "*"]]})", "physics.json"));
+  EXPECT_EQ(loner.mask(9), 0u) << "a layer that ignores every layer meets nothing";
+  EXPECT_TRUE(loner.collides(8, 8));
+  EXPECT_TRUE(loner.collides(8, 3));
   physics.setLayers(layers);
 
   struct Case {

@@ -265,4 +265,41 @@ TEST_F(RigidbodyTest, BallsOfEachSizeAndScaleRestAtTheirOwnHeight) {
     EXPECT_NEAR(balls[i]->transform().position().y, cases[i].height, 0.03f) << "ball " << i;
 }
 
+// An animated part whose layer meets nothing is not followed step by step; whatever brings it
+// into the physics finds it where its transform is, not where it was last followed.
+TEST_F(RigidbodyTest, InertPartJoinsThePhysicsWhereItsTransformIs) {
+  CollisionLayers layers;
+  layers.setName(9, "Parts");
+  for (int other = 0; other < CollisionLayers::kCount; ++other) layers.setCollides(9, other, false);
+  physics.setLayers(layers);
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> wake;
+    glm::vec3 velocity;  // after the waking step
+  };
+  const Case cases[] = {
+      {"turns simulated", [](Rigidbody& rb) { rb.isKinematic = false; }, {0, 0, 0}},
+      {"moved to a target", [](Rigidbody& rb) { rb.movePosition(rb.transform().position() + glm::vec3(0.1f, 0, 0)); },
+       {0.1f / 0.02f, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& part = ball("part", {0, 0, 0});
+    part.gameObject().layer = 9;
+    part.isKinematic = true;
+    part.getComponent<SphereCollider>()->isTrigger = true;
+    step();
+    for (int i = 1; i <= 10; ++i) {
+      part.transform().setPosition({0.5f * i, 2, 0});
+      step();
+    }
+    EXPECT_EQ(part.velocity(), glm::vec3(0)) << c.name << ": takes no part, so has no speed";
+    EXPECT_NEAR(glm::distance(part.worldCenterOfMass(), glm::vec3(5, 2, 0)), 0.0f, 1e-5f) << c.name;
+    c.wake(part);
+    step();
+    EXPECT_NEAR(glm::distance(part.velocity(), c.velocity), 0.0f, 1e-3f) << c.name << ": no sweep from a stale pose";
+    EXPECT_NEAR(glm::distance(part.transform().position(), glm::vec3(5, 2, 0) + c.velocity * 0.02f), 0.0f, 1e-4f) << c.name;
+    world.destroyImmediate(part.gameObject());
+  }
+}
+
 }  // namespace physics_test
