@@ -15,7 +15,7 @@ class CharacterCtrl : public engine::Behaviour {
   static constexpr float kSoftThrow = 10;   // everything else: straight off the wall
   // A thrown-off body has fallen out of sight by then; its parts then leave the physics and the
   // picture, so that a long level does not simulate every climber it ever lost.
-  static constexpr float kRagdollSeconds = 3;
+  static constexpr float kRagdollSeconds = 2;
 
   // Body parts of the ragdoll, each with its own rigid body; part 0 takes the throw-off impulse.
   std::vector<engine::Ref<engine::Collider>> bodyparts;

@@ -57,43 +57,48 @@ struct ColliderSettings {
 
 struct ColliderRecord : Handle {
   ColliderRecord() : Handle{Kind::Collider} {}
+  // What every step reads first, together at the front.
+  bool inWorld = false;
+  bool listens = true;  // a behaviour on its object or its body's object may want contacts
+  std::uint32_t chain = 0;  // transform versions from this object up to the body (or the root)
   Collider* collider = nullptr;
   Transform* transform = nullptr;  // the collider's, kept to spare a lookup per step
-  std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
   BodyRecord* body = nullptr;
   ColliderSettings applied{};
+  std::uint64_t listenKey = 0;  // component versions of the two objects listens was worked out for
+
+  std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
   glm::vec3 scale{1.0f};  // the lossy scale the shape was built for
   std::shared_ptr<btCollisionShape> shape;  // shared by colliders of the same kind, size and scale
   std::unique_ptr<btCollisionObject> object;  // a static collider, or a trigger volume of a body
-  bool inWorld = false;
   btTransform local = btTransform::getIdentity();  // pose in the body's frame, when attached
   glm::vec3 offset{0.0f};                          // centre in the body object's axes
   glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  std::uint32_t chain = 0;  // transform versions from this object up to the body (or the root)
-  bool listens = true;      // a behaviour on its object or its body's object may want contacts
-  std::uint64_t listenKey = 0;  // component versions of the two objects listens was worked out for
   std::size_t slot = 0;
   ColliderRecord* nextOnObject = nullptr;  // the object's colliders, in registration order
 };
 
 struct BodyRecord : Handle {
   BodyRecord() : Handle{Kind::Body} {}
+  // What every step reads first, together at the front.
+  int triggersInWorld = 0;  // trigger volumes of this body in Bullet's world
   Rigidbody* rigidbody = nullptr;
   Transform* transform = nullptr;
+  bool shapeDirty = true;
+  bool inWorld = false;
+  bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
+  bool poseStale = false;      // inert: Bullet's pose is not kept up with the transform
+  BodySettings applied{};
+  std::vector<JointRecord*> joints;  // constraints in Bullet's world that hold this body
+
   std::uint32_t seq = 0;
   btEmptyShape empty;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> solids;    // in compound child order
   std::vector<ColliderRecord*> triggers;  // each with its own collision object
-  BodySettings applied{};
   glm::vec3 com{0.0f};    // centre of mass in the object's axes, world units
   glm::vec3 scale{1.0f};
-  bool shapeDirty = true;
-  bool inWorld = false;
-  bool movedByTarget = false;
-  bool poseStale = false;  // inert: Bullet's pose is not kept up with the transform  // a kinematic body moved by movePosition/moveRotation this step
-  std::vector<JointRecord*> joints;  // constraints in Bullet's world that hold this body
   std::uint32_t chain = 0;
   int depth = 0;
   std::size_t slot = 0;

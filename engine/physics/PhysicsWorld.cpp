@@ -91,6 +91,31 @@ std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
   return std::uint64_t(go.componentsVersion()) << 32 | (body ? body->componentsVersion() + 1u : 0u);
 }
 
+const Component* componentOf(const BodyRecord& b) { return b.rigidbody; }
+const Component* componentOf(const ColliderRecord& c) { return c.collider; }
+const Component* componentOf(const JointRecord& j) { return j.joint; }
+
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#endif
+}
+
+// Calls fn on every record in order. The records, their components and those components' objects
+// lie all over the heap and a crowd has thousands of each, so each is fetched a few records
+// ahead: the step waits on memory far less. fn may not add or remove records.
+template <class Record, class Fn>
+void sweep(const std::vector<std::unique_ptr<Record>>& list, Fn&& fn) {
+  constexpr std::size_t kAhead = 4;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 3 * kAhead < n) prefetch(list[i + 3 * kAhead].get()), prefetch(reinterpret_cast<const char*>(list[i + 3 * kAhead].get()) + 64);
+    if (i + 2 * kAhead < n) prefetch(componentOf(*list[i + 2 * kAhead]));
+    if (i + kAhead < n) prefetch(&componentOf(*list[i + kAhead])->gameObject());
+    fn(*list[i]);
+  }
+}
+
 template <class T>
 void eraseSlot(std::vector<std::unique_ptr<T>>& list, T* record) {
   const std::size_t slot = record->slot;
@@ -99,12 +124,25 @@ void eraseSlot(std::vector<std::unique_ptr<T>>& list, T* record) {
   list.pop_back();
 }
 
+// A body on a layer that meets no layer (a thrown-off climber's falling parts) can have no pair,
+// so its bounds are only noted: keeping it in the tree would cost a tree query every step.
+struct Broadphase final : btDbvtBroadphase {
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) override {
+    if (proxy->m_collisionFilterMask == 0) {
+      proxy->m_aabbMin = aabbMin;
+      proxy->m_aabbMax = aabbMax;
+      return;
+    }
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
@@ -348,12 +386,14 @@ void PhysicsWorld::addObject(ColliderRecord& c, const btTransform& pose) {
   if (layers_.mask(layer) == 0) return;
   bt_->world.addCollisionObject(c.object.get(), groupOf(layer), std::int32_t(layers_.mask(layer)));
   c.inWorld = true;
+  if (c.body) ++c.body->triggersInWorld;
 }
 
 void PhysicsWorld::removeObject(ColliderRecord& c) {
   if (!c.inWorld) return;
   bt_->world.removeCollisionObject(c.object.get());
   c.inWorld = false;
+  if (c.body) --c.body->triggersInWorld;
 }
 
 void PhysicsWorld::placeStatic(ColliderRecord& c) {
@@ -486,8 +526,9 @@ void PhysicsWorld::applySettings(BodyRecord& b) {
 
 void PhysicsWorld::placeTriggers(BodyRecord& b) {
   const btTransform& pose = b.body->getWorldTransform();
-  for (ColliderRecord* c : b.triggers)
-    if (c->inWorld) c->object->setWorldTransform(pose * c->local);
+  if (b.triggersInWorld)
+    for (ColliderRecord* c : b.triggers)
+      if (c->inWorld) c->object->setWorldTransform(pose * c->local);
 }
 
 void PhysicsWorld::dropJoints(BodyRecord& b) {
@@ -581,9 +622,8 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
 // in the physics: its pose is not followed step by step (an animated crowd has thousands of these
 // body parts), only its fields, so that it joins in as soon as it may.
 bool PhysicsWorld::inert(const BodyRecord& b) {
-  if (b.inWorld || !b.joints.empty() || !b.applied.isKinematic || b.shapeDirty) return false;
-  if (b.rigidbody->targetPosition_ || b.rigidbody->targetRotation_) return false;
-  return std::none_of(b.triggers.begin(), b.triggers.end(), [](const ColliderRecord* c) { return c->inWorld; });
+  if (b.inWorld || b.triggersInWorld || !b.joints.empty() || !b.applied.isKinematic || b.shapeDirty) return false;
+  return !b.rigidbody->targetPosition_ && !b.rigidbody->targetRotation_;
 }
 
 // Takes up the pose of a body that was inert, with no sweep from where it was last followed.
@@ -724,14 +764,14 @@ void PhysicsWorld::fixedStep(float dt) {
     for (auto& b : bodies_) applySettings(*b);
   }
   purgeDestroyed();
-  for (std::size_t i = 0; i < colliders_.size(); ++i) prepareCollider(*colliders_[i]);
+  sweep(colliders_, [this](ColliderRecord& c) { prepareCollider(c); });
   if (orderDirty_) {
     std::sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq; });
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
     orderDirty_ = false;
   }
-  for (auto& b : bodies_) prepareBody(*b);
-  for (auto& j : joints_) prepareJoint(*j);
+  sweep(bodies_, [this](BodyRecord& b) { prepareBody(b); });
+  sweep(joints_, [this](JointRecord& j) { prepareJoint(j); });
 
   bt_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
 

@@ -262,4 +262,21 @@ TEST_F(ContactTest, LayerFileErrorsNameTheFileAndField) {
   }
 }
 
+// A body whose layer meets nothing is followed by the broadphase only loosely; once its layer meets
+// others again it collides where it is, not where it entered.
+TEST_F(ContactTest, BodyOnALayerThatMeetsNothingCollidesOnceItsLayerMeetsAgain) {
+  CollisionLayers layers;
+  ASSERT_TRUE(layers.parse(R"({"layers": {"Default": 0, "Ghost": 9}, "ignore": [["Ghost", "*"]]})", "physics.json"));
+  physics.setLayers(layers);
+  box("ledge", {0, -5.5f, 0}, {10, 1, 10}, false);
+  box("floor", {0, -20.5f, 0}, {10, 1, 10}, false);
+  Rigidbody& ball_ = ball("ball", {0, 0, 0}, true);
+  ball_.gameObject().layer = 9;
+  step(80);  // falls through the ledge
+  EXPECT_LT(ball_.transform().position().y, -10.0f);
+  ball_.gameObject().layer = 0;
+  step(100);
+  EXPECT_NEAR(ball_.transform().position().y, -19.5f, 0.1f) << "rests on the floor";
+}
+
 }  // namespace physics_test
