@@ -1,6 +1,7 @@
 #include "app/Options.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace app {
@@ -13,6 +14,19 @@ T number(std::string_view option, std::string_view text, T min) {
   if (ec != std::errc() || end != text.data() + text.size() || value < min)
     throw UsageError(std::string(option) + " needs a whole number of at least " + std::to_string(min) + ", got \"" + std::string(text) + "\"");
   return value;
+}
+
+// "SECONDS:FILE", the seconds a plain decimal number of at least 0.
+TimedShot timedShot(std::string_view option, std::string_view text) {
+  const auto colon = text.find(':');
+  double time = -1;
+  if (colon != std::string_view::npos && colon > 0 && colon + 1 < text.size()) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + colon, time, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + colon) time = -1;
+  }
+  if (!(time >= 0) || !std::isfinite(time))
+    throw UsageError(std::string(option) + " needs SECONDS:FILE with SECONDS of game time, got \"" + std::string(text) + "\"");
+  return {time, std::string(text.substr(colon + 1))};
 }
 
 }  // namespace
@@ -30,6 +44,10 @@ const char* usage() {
          "  --stats FILE          write engine counts and memory per level outcome (JSON Lines)\n"
          "  --seed N              seed of the random source (default 1)\n"
          "  --screenshot FILE     save a PNG of the window after the last frame\n"
+         "  --shot-at SECONDS:FILE save a PNG of the window once the game time reaches SECONDS\n"
+         "                        (repeatable); the run steps by a fixed 1/60 s, as headless\n"
+         "                        runs do, and ends after the last shot unless --frames or\n"
+         "                        --levels is given\n"
          "  --social-profile FILE sandbox profile for the offline social SDK\n"
          "  --outbox              print the outbox as JSON Lines and exit\n"
          "  --dump SCENE          print a scene file's object tree and exit\n";
@@ -54,6 +72,7 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--stats") o.statsFile = value();
     else if (arg == "--seed") o.seed = number<std::uint64_t>(arg, value(), 0);
     else if (arg == "--screenshot") o.screenshotFile = value();
+    else if (arg == "--shot-at") o.shots.push_back(timedShot(arg, value()));
     else if (arg == "--social-profile") o.socialProfile = value();
     else if (arg == "--outbox") o.printOutbox = true;
     else if (arg == "--dump") o.dumpScene = value();

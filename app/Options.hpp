@@ -4,8 +4,15 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace app {
+
+// A screenshot taken in the first frame whose game time has reached `time`.
+struct TimedShot {
+  double time;
+  std::string file;
+};
 
 struct Options {
   std::optional<std::string> dataDir;
@@ -19,6 +26,7 @@ struct Options {
   std::optional<std::string> statsFile;
   std::uint64_t seed = 1;
   std::optional<std::string> screenshotFile;
+  std::vector<TimedShot> shots;  // in the order given
   std::optional<std::string> socialProfile;
   bool printOutbox = false;
   std::optional<std::string> dumpScene;

@@ -25,6 +25,7 @@
 #include "platform/outbox/Outbox.hpp"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,7 +78,8 @@ int run(const Options& options) {
     if (!scene) return fail("\"" + *options.dumpScene + "\" is not a file inside the asset folder " + assets.string());
     return dumpScene(assets, *scene, std::cout) ? 0 : 1;
   }
-  if (options.screenshotFile && options.headless) return usageError("--screenshot needs the window; drop --headless");
+  if ((options.screenshotFile || !options.shots.empty()) && options.headless)
+    return usageError(std::string(options.screenshotFile ? "--screenshot" : "--shot-at") + " needs the window; drop --headless");
   if (options.inputFile && options.autoplay) return usageError("--input and --autoplay both drive the game; choose one");
 
   const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
@@ -152,9 +154,13 @@ int run(const Options& options) {
 
   if (!world.sceneManager().loadNow(0)) return fail("the boot scene could not be loaded");
 
-  // Headless and replayed runs step by a fixed 1/60 s so that they repeat exactly; a played
-  // window follows the clock (a long stall counts as a tenth of a second).
-  const bool fixedStep = !window || options.inputFile;
+  // Headless, replayed and timed-shot runs step by a fixed 1/60 s so that they repeat exactly
+  // (a shot then shows the moment a headless run's trace names); a played window follows the
+  // clock (a long stall counts as a tenth of a second).
+  const bool fixedStep = !window || options.inputFile || !options.shots.empty();
+  std::vector<TimedShot> shots = options.shots;
+  std::stable_sort(shots.begin(), shots.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
+  std::size_t shotsTaken = 0;
   auto last = std::chrono::steady_clock::now();
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     float dt = kFixedFrame;
@@ -166,7 +172,12 @@ int run(const Options& options) {
     if (window && !windowInput) SDL_PumpEvents();  // a replayed window still answers its desktop
     world.frame(dt);
     monitor.afterFrame();
-    const bool last = (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels);
+    if (window)
+      for (; shotsTaken < shots.size() && world.clock().time >= shots[shotsTaken].time - 1e-9; ++shotsTaken)
+        if (!saveScreenshot(*window, shots[shotsTaken].file, error))
+          return fail("cannot save the screenshot " + shots[shotsTaken].file + ": " + error);
+    const bool last = (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels) ||
+                      (!options.frames && !options.levels && !shots.empty() && shotsTaken == shots.size());
     if (window) {
       if (last && options.screenshotFile && !saveScreenshot(*window, *options.screenshotFile, error))
         return fail("cannot save the screenshot " + *options.screenshotFile + ": " + error);
@@ -175,6 +186,9 @@ int run(const Options& options) {
     }
     if (last) break;
   }
+  if (window && shotsTaken < shots.size())
+    return fail(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots[shotsTaken].file,
+                            world.clock().time, shots[shotsTaken].time));
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "flow/LevelDebugKeys.hpp"
+#include "flow/LevelNumberText.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "flow/TutCtrl.hpp"
 #include "flow/UICtrl.hpp"
@@ -12,4 +13,5 @@ void registerFlowComponents() {
   registry.add<UICtrl>();
   registry.add<TutCtrl>();
   registry.add<LevelDebugKeys>();
+  registry.add<LevelNumberText>();
 }

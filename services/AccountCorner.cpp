@@ -1,6 +1,7 @@
 #include "services/AccountCorner.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "services/AccountCornerSpot.hpp"
 #include "services/FacebookManager.hpp"
 
 namespace {
@@ -15,6 +16,7 @@ FacebookManager* liveManager() {
 }  // namespace
 
 void AccountCorner::fields(engine::FieldVisitor& v) {
+  v.field("panel", panel);
   v.field("loginButton", loginButton);
   v.field("playerName", playerName);
   v.field("playerPicture", playerPicture);
@@ -30,6 +32,8 @@ void AccountCorner::start() {
 }
 
 void AccountCorner::update() {
+  if (engine::GameObject* shown = panel.get())
+    if (const bool wanted = AccountCornerSpot::anyShownIn(world()); shown->activeSelf() != wanted) shown->setActive(wanted);
   FacebookManager* manager = liveManager();
   if (engine::GameObject* button = loginButton.get())
     if (const bool wanted = !manager || !manager->IsFacebookLoggedIn(); button->activeSelf() != wanted) button->setActive(wanted);

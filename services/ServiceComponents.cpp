@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "services/AccountCorner.hpp"
+#include "services/AccountCornerSpot.hpp"
 #include "services/AdjustEventTracker.hpp"
 #include "services/AdjustRevenueTracker.hpp"
 #include "services/AdjustSDKManager.hpp"
@@ -18,4 +19,5 @@ void registerServiceComponents() {
   registry.add<AdjustRevenueTracker>();
   registry.add<com::quorvale::SDK::FacebookManager>();
   registry.add<AccountCorner>();
+  registry.add<AccountCornerSpot>();
 }

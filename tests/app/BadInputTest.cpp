@@ -32,6 +32,12 @@ TEST(BadInputTest, CommandLineMistakesAreOneLineAndTheUsage) {
       {"--headless --data", "--data needs a value"},
       {"--stats", "--stats needs a value"},
       {"-x", "unknown option \"-x\""},
+      {"--shot-at 2", "--shot-at needs SECONDS:FILE with SECONDS of game time, got \"2\""},
+      {"--shot-at -1:a.png", "--shot-at needs SECONDS:FILE"},
+      {"--shot-at 1e3:a.png", "--shot-at needs SECONDS:FILE"},
+      {"--shot-at 1.5:", "--shot-at needs SECONDS:FILE"},
+      {"--shot-at inf:a.png", "--shot-at needs SECONDS:FILE"},
+      {"--shot-at :a.png", "--shot-at needs SECONDS:FILE"},
   };
   for (const auto& c : cases) {
     auto r = test::runProgram(c.args);

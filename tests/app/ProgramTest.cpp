@@ -47,6 +47,7 @@ TEST(ProgramTest, ExitStatusSaysWhatWentWrong) {
       {"--dump /etc/hostname", 1, "is not a file inside the asset folder"},
       {"--headless --trace /nonexistent-dir/t.jsonl --frames 1", 1, "cannot write the trace file"},
       {"--headless --screenshot x.png", 2, "--screenshot needs the window"},
+      {"--headless --shot-at 1:x.png", 2, "--shot-at needs the window"},
       {"--headless --input /nonexistent-dir/in.jsonl", 1, "in.jsonl"},
   };
   for (auto& c : cases) {

@@ -1,11 +1,14 @@
-// The game's scene files load cleanly with every component they name.
+// The game's scene files load cleanly with every component they name, and their screens work
+// with the services the boot scene leaves running.
 #include "app/Registration.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/UICtrl.hpp"
 #include "game/GameManager.hpp"
+#include "services/AccountCorner.hpp"
 #include "track/GateCtrl.hpp"
 #include "tests/flow/FlowFixture.hpp"
 
@@ -52,6 +55,67 @@ TEST(SceneFiles, EveryBuildSceneLoadsWithItsScreensWired) {
     EXPECT_GE(gates, 8);
   }
   for (auto& line : rig.log->lines) EXPECT_NE(line.level, platform::log::Level::Error) << line.text;
+}
+
+// Wherever the crowd steers on the way up, the camera keeps both edges of the wall in the
+// portrait picture, so the gates on the far side stay readable; it still rises with the crowd.
+TEST(SceneFiles, EveryLevelCameraKeepsTheWholeWallInViewWhileTheCrowdSteers) {
+  app::registerComponents();
+  test::FlowRig rig;
+  engine::UiSystem::install(rig.world);
+  engine::PhysicsWorld::install(rig.world);
+  engine::AnimatorSystem::install(rig.world, "assets");
+  engine::installScenes(rig.world, "assets");
+  for (int n = 1; n < rig.world.sceneManager().sceneCount(); ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(rig.world.sceneManager().loadNow(n));
+    rig.world.frame(0.01f);  // shorter than a physics step: only the camera moves below
+    engine::Transform& leader = rig.world.find("Climber")->transform();
+    const glm::vec3 start = leader.position();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float cameraStartY = camera->transform().position().y;
+    for (const float x : {-4.0f, 4.0f}) {
+      leader.setPosition(start + glm::vec3(x, 10, 0));
+      rig.world.frame(0.01f);
+      EXPECT_NEAR(camera->transform().position().y, cameraStartY + 10, 1e-3f);
+      const glm::mat4 viewProjection = camera->projection(540.0f / 960.0f) * camera->view();
+      for (const float edge : {-5.0f, 5.0f}) {
+        const glm::vec4 clip = viewProjection * glm::vec4(edge, leader.position().y, 0, 1);
+        EXPECT_LE(std::abs(clip.x / clip.w), 1.0f) << "the wall edge at x " << edge << " with the crowd at x " << x;
+      }
+    }
+  }
+}
+
+// The account corner lives on in the boot scene's services; over the real level scenes it shows
+// on the start screen and the pass screen and keeps out of the climb between them.
+TEST(SceneFiles, TheAccountCornerShowsOnTheScreensAndNotOverTheClimb) {
+  app::registerComponents();
+  test::FlowRig rig;
+  engine::UiSystem::install(rig.world);
+  engine::PhysicsWorld::install(rig.world);
+  engine::AnimatorSystem::install(rig.world, "assets");
+  engine::installScenes(rig.world, "assets");
+  ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
+  auto cornerShown = [&] {
+    engine::GameObject* corner = rig.world.find("Account Corner");
+    return corner && corner->getComponent<AccountCorner>()->panel->activeInHierarchy();
+  };
+  rig.world.frame(0.1f);
+  EXPECT_TRUE(cornerShown()) << "the splash";
+  rig.runUntil(1.0);
+  ASSERT_EQ(rig.activeScene(), 1);
+  EXPECT_TRUE(cornerShown()) << "the start screen";
+
+  auto* ui = rig.world.find("UI")->getComponent<UICtrl>();
+  ui->startbutton->onClick.invoke();
+  rig.world.frame(0.1f);
+  EXPECT_FALSE(cornerShown()) << "the climb";
+
+  ui->win();
+  rig.world.frame(0.1f);
+  EXPECT_TRUE(cornerShown()) << "the pass screen";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The program in a real window on a virtual display: it draws, and the screenshot shows it.
+// The program in a real window on a virtual display: it draws, and the screenshots show it.
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
+#include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,31 @@ constexpr const char* kSanitizerOptions = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OP
 constexpr const char* kSanitizerOptions = "";
 #endif
 
+bool haveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs the program in a window on a fresh virtual display; true when it exits with 0.
+::testing::AssertionResult runInWindow(const test::TempDir& dir, const std::string& args) {
+  const std::string command = std::string(kSanitizerOptions) + "xvfb-run -a -s '-screen 0 600x1000x24' " +
+                              std::string(SWARMCLIMB_BINARY) + " " + args + " >" + (dir.path() / "out.txt").string() + " 2>&1";
+  if (std::system(command.c_str()) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << command;
+}
+
+std::optional<platform::files::Image> readImage(const std::filesystem::path& file) {
+  std::string error;
+  auto bytes = platform::files::readFile(file, error);
+  if (!bytes) return std::nullopt;
+  return platform::files::decodePng(*bytes, error);
+}
+
 TEST(WindowTest, ScreenshotShowsTheBootScene) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir dir;
   const auto shot = dir.path() / "boot.png";
-  const std::string command = std::string(kSanitizerOptions) + "xvfb-run -a -s '-screen 0 600x1000x24' " + std::string(SWARMCLIMB_BINARY) + " --frames 3 --data " +
-                              (dir.path() / "data").string() + " --screenshot " + shot.string() + " >" +
-                              (dir.path() / "out.txt").string() + " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_TRUE(runInWindow(dir, "--frames 3 --data " + (dir.path() / "data").string() + " --screenshot " + shot.string()));
 
-  std::string error;
-  auto bytes = platform::files::readFile(shot, error);
-  ASSERT_TRUE(bytes) << error;
-  auto image = platform::files::decodePng(*bytes, error);
-  ASSERT_TRUE(image) << error;
+  auto image = readImage(shot);
+  ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 540);
   EXPECT_EQ(image->height, 960);
   // The sky and the white title: more than one colour, and white in the middle band.
@@ -46,6 +58,35 @@ TEST(WindowTest, ScreenshotShowsTheBootScene) {
     }
   EXPECT_GT(colours.size(), 2u);
   EXPECT_TRUE(white) << "the title is drawn";
+}
+
+// Timed shots step the window by a fixed 1/60 s, so the level scene loads on the same frame as
+// in a headless run (frame 30); the shots come in time order whatever the order given, and the
+// run, with neither --frames nor --levels, ends after the last one.
+TEST(WindowTest, TimedShotsCatchTheMomentsAHeadlessTraceNames) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir;
+  const auto boot = dir.path() / "boot.png", level = dir.path() / "level.png", trace = dir.path() / "t.jsonl";
+  ASSERT_TRUE(runInWindow(dir, "--data " + (dir.path() / "data").string() + " --trace " + trace.string() + " --shot-at 1.0:" +
+                                   level.string() + " --shot-at 0.25:" + boot.string()));
+
+  auto lines = test::readLines(trace);
+  std::vector<nlohmann::json> scenes = test::ofType(lines, "scene", {"frame", "build_index"});
+  EXPECT_EQ(scenes, (std::vector<nlohmann::json>{{{"frame", 0}, {"build_index", 0}}, {{"frame", 30}, {"build_index", 1}}}));
+
+  std::string error;
+  auto first = readImage(boot), second = readImage(level);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->width, 540);
+  EXPECT_NE(first->rgba, second->rgba) << "the splash, then the level's start screen";
+
+  // A run that --frames ends before a shot is due says so and fails.
+  const auto late = dir.path() / "late.png";
+  EXPECT_FALSE(runInWindow(dir, "--frames 6 --data " + (dir.path() / "data").string() + " --shot-at 9:" + late.string()));
+  EXPECT_FALSE(std::filesystem::exists(late));
+  const auto bytes = platform::files::readFile(dir.path() / "out.txt", error).value_or(platform::files::Bytes{});
+  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("swarmclimb: no screenshot " + late.string() + ": the run ended at 0.10 s, before 9 s of game time"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
 #include "services/AccountCorner.hpp"
+#include "services/AccountCornerSpot.hpp"
 #include "services/DataPath.hpp"
 #include "services/FacebookManager.hpp"
 #include "services/UiSprite.hpp"
@@ -306,6 +307,42 @@ TEST_F(Social, TheNextStartShowsTheStoredNameAndPictureInTheAccountCorner) {
   social.deliverAll();
   frame();
   EXPECT_FALSE(loginButton.activeSelf());
+}
+
+// The corner outlives the level scenes; it shows over the start, pass and fail screens and keeps
+// out of the climb in between.
+TEST_F(Social, TheAccountCornerShowsOnlyWhileAMarkedScreenIsUp) {
+  auto& panel = world->createObject("Corner Panel");
+  make<AccountCorner>("Account", [&](AccountCorner& a) { a.panel = panel; });
+  frame();
+  EXPECT_FALSE(panel.activeSelf()) << "no marked screen";
+
+  engine::GameObject& screens = world->createObject("Screens");
+  engine::GameObject& start = world->createObject("Start Panel", &screens.transform());
+  start.addComponent<AccountCornerSpot>();
+  engine::GameObject& pass = world->createObject("Pass Panel", &screens.transform());
+  pass.setActive(false);
+  pass.addComponent<AccountCornerSpot>();
+  frame();
+  EXPECT_TRUE(panel.activeSelf()) << "the start screen";
+
+  start.setActive(false);
+  frame();
+  EXPECT_FALSE(panel.activeSelf()) << "the climb";
+
+  pass.setActive(true);
+  frame();
+  EXPECT_TRUE(panel.activeSelf()) << "the pass screen";
+
+  world->destroy(screens);  // the next scene load
+  frame();
+  frame();
+  EXPECT_FALSE(panel.activeSelf()) << "gone with its scene";
+
+  engine::World other;  // a marker in another world does not count here
+  other.createObject("Elsewhere").addComponent<AccountCornerSpot>();
+  EXPECT_TRUE(AccountCornerSpot::anyShownIn(other));
+  EXPECT_FALSE(AccountCornerSpot::anyShownIn(*world));
 }
 
 TEST_F(Social, ShareOutcomes) {

@@ -58,6 +58,21 @@ TEST(OffsetFolloerTest, KeepsTheStartingOffset) {
   EXPECT_EQ(cam.transform().position(), glm::vec3(1, 6, -9)) << "disabled: no longer follows";
 }
 
+TEST(OffsetFolloerTest, CopiesTheScaledShareOfTheTargetsMovementPerAxis) {
+  engine::World world;
+  engine::GameObject& target = world.createObject("Target");
+  target.transform().setPosition({1, 1, 1});
+  engine::GameObject& cam = world.createObject("Camera");
+  cam.transform().setPosition({0, 4, -9});
+  auto& follower = cam.addComponent<OffsetFolloer>();
+  follower.following = target.transform();
+  follower.followscale = {0, 1, 0.5f};
+  world.frame(kFrame);
+  target.transform().setPosition({4, 3, 3});
+  world.frame(kFrame);
+  EXPECT_EQ(cam.transform().position(), glm::vec3(0, 6, -8)) << "X still, Y in full, Z by half";
+}
+
 TEST(BaloonscriptTest, FliesFadesAndGoes) {
   struct Case {
     float flighttime;
