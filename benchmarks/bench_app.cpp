@@ -1,5 +1,8 @@
-// The real program, headless: a whole level played by the bot (game time per wall time), and
-// the start of the program to the first frame of level 1.
+// The real program, headless: a whole level played by the bot (game time per wall time), for the
+// first level and for the last and busiest one, and the start of the program to the first frame
+// of level 1.
+#include "platform/prefs/PreferenceStore.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <benchmark/benchmark.h>
@@ -20,9 +23,13 @@ struct Run {
   bool ok = false;
 };
 
-// A fresh data folder each run, so every run starts at level 1 with no saved state.
-Run runProgram(const std::string& args, const fs::path& dir) {
+// A fresh data folder each run, with nothing saved but the level index to start at.
+Run runProgram(const std::string& args, const fs::path& dir, int levelIndex = 0) {
   fs::remove_all(dir / "data");
+  if (levelIndex > 0) {
+    fs::create_directories(dir / "data");
+    platform::prefs::PreferenceStore(dir / "data" / platform::prefs::PreferenceStore::fileName).setInt("LEVEL_INDEX", levelIndex);
+  }
   const std::string command = std::string(SWARMCLIMB_BINARY) + " --headless --data " + (dir / "data").string() + " " +
                               args + " >" + (dir / "out.txt").string() + " 2>&1";
   const auto t0 = std::chrono::steady_clock::now();
@@ -59,11 +66,13 @@ TraceFacts read(const fs::path& trace) {
   return facts;
 }
 
+// state.range(0): the stored level index the run starts at (0 is level 1).
 void BM_BotLevelHeadless(benchmark::State& state) {
+  const int levelIndex = int(state.range(0));
   const fs::path trace = scratch() / "level.jsonl";
   double wall = 0, game = 0;
   for (auto _ : state) {
-    const Run run = runProgram("--autoplay --levels 1 --trace " + trace.string(), scratch());
+    const Run run = runProgram("--autoplay --levels 1 --trace " + trace.string(), scratch(), levelIndex);
     const TraceFacts facts = read(trace);
     if (!run.ok || !facts.outcome) {
       state.SkipWithError("the bot's level run failed or ended without an outcome");
@@ -71,12 +80,12 @@ void BM_BotLevelHeadless(benchmark::State& state) {
     }
     wall += run.wallSeconds, game += facts.gameSeconds;
   }
-  state.SetLabel("a full level played by the bot, headless: game time / wall time|x");
+  state.SetLabel("level " + std::to_string(levelIndex + 1) + " played by the bot, headless: game time / wall time|x");
   state.counters["fig_ours"] = game / wall;
   state.counters["fig_target"] = 100;
   state.counters["fig_min"] = 1;
 }
-BENCHMARK(BM_BotLevelHeadless)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotLevelHeadless)->Arg(0)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_StartToLevelOne(benchmark::State& state) {
   const fs::path trace = scratch() / "start.jsonl";

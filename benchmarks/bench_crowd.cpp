@@ -26,11 +26,13 @@
 
 // Our own heap use: every operator new. Bullet allocates through its own malloc-based allocator.
 static std::atomic<long long> gLiveBytes{0};
+static std::atomic<long long> gNewCalls{0};
 void* operator new(std::size_t n) {
   void* p = std::malloc(n + 16);
   if (!p) throw std::bad_alloc();
   *static_cast<std::size_t*>(p) = n;
   gLiveBytes += static_cast<long long>(n);
+  ++gNewCalls;
   return static_cast<char*>(p) + 16;
 }
 void operator delete(void* p) noexcept {
@@ -130,12 +132,17 @@ void BM_CrowdFrame1000(benchmark::State& state) {
   level.manager->addtoplayer(999);
   for (int i = 0; i < 25; ++i) level.world.frame(kStep);  // let the crowd settle
   std::vector<double> times;
+  times.reserve(1000);
+  long long allocations = 0;
   for (auto _ : state) {
+    const long long before = gNewCalls;
     const auto t0 = std::chrono::steady_clock::now();
     level.world.frame(kStep);
     times.push_back(msSince(t0));
+    allocations += gNewCalls - before;
   }
   state.counters["climbers"] = double(level.manager->playercrowd.size());
+  state.counters["allocations_per_frame"] = double(allocations) / double(times.size());
   state.SetLabel("1,000-climber level frame, headless, one core (median)|ms");
   state.counters["fig_ours"] = median(times);
   state.counters["fig_target"] = 8;
