@@ -3,9 +3,11 @@
 #include "engine/core/Methods.hpp"
 #include "engine/core/Object.hpp"
 
+#include <cstdint>
 #include <memory>
-#include <vector>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -18,10 +20,34 @@ struct FieldLayout {
 };
 
 class Behaviour;
+class Collider;
 class Component;
 class GameObject;
 class Transform;
 class World;
+
+// Callbacks a component type gives a body of its own to (Component::callbacks).
+namespace callback {
+constexpr std::uint32_t kContacts = 1;  // any of the trigger and collision callbacks
+}
+
+namespace detail {
+// Worked out from the type: a callback it inherits from Behaviour unchanged is an empty one.
+template <class T>
+constexpr std::uint32_t callbacksOf() {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    using Empty = void (Behaviour::*)(Collider&);
+    constexpr bool contacts = !std::is_same_v<decltype(&T::onTriggerEnter), Empty> ||
+                              !std::is_same_v<decltype(&T::onTriggerStay), Empty> ||
+                              !std::is_same_v<decltype(&T::onTriggerExit), Empty> ||
+                              !std::is_same_v<decltype(&T::onCollisionEnter), Empty> ||
+                              !std::is_same_v<decltype(&T::onCollisionExit), Empty>;
+    return contacts ? callback::kContacts : 0;
+  } else {
+    return 0;
+  }
+}
+}  // namespace detail
 
 // Declares a component's type name and default factory. Put it first in the class body.
 #define SWARM_COMPONENT(Type)                                                                      \
@@ -29,6 +55,7 @@ public:                                                                         
   static constexpr std::string_view kTypeName = #Type;                                             \
   std::string_view typeName() const override { return kTypeName; }                                 \
   std::unique_ptr<::engine::Component> makeDefault() const override { return std::make_unique<Type>(); } \
+  std::uint32_t callbacks() const override { return ::engine::detail::callbacksOf<Type>(); }         \
   const ::engine::FieldLayout& fieldLayout() override {                                             \
     static const ::engine::FieldLayout layout(*this, sizeof(Type));                                 \
     return layout;                                                                                  \
@@ -47,6 +74,8 @@ public:
 
   // Cheaper than a dynamic_cast on the engine's hot paths.
   virtual Behaviour* asBehaviour() { return nullptr; }
+  // callback:: bits of the callbacks this type overrides, so the engine can skip the others.
+  virtual std::uint32_t callbacks() const { return 0; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

@@ -116,7 +116,8 @@ void ContactTracker::deliver(Kind kind, Collider& self, Collider& other) {
     auto* target = static_cast<GameObject*>(Object::find(targetId));
     if (!target) continue;
     for (std::size_t i = 0; i < target->components().size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(target->components()[i].get());
+      Component& c = *target->components()[i];
+      Behaviour* b = c.callbacks() & callback::kContacts ? c.asBehaviour() : nullptr;
       if (!b || !b->isActiveAndEnabled()) continue;
       Collider* s = alive(selfId);
       Collider* o = alive(otherId);

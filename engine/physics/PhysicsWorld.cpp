@@ -80,9 +80,10 @@ btVector3 factors(int constraints, int firstBit) {
 
 std::int32_t groupOf(int layer) { return CollisionLayers::valid(layer) ? std::int32_t(1u << layer) : 0; }
 
-bool hasBehaviour(const GameObject& go) {
+// A behaviour on the object overrides a contact callback.
+bool hearsContacts(const GameObject& go) {
   for (auto& c : go.components())
-    if (dynamic_cast<const Behaviour*>(c.get())) return true;
+    if (c->callbacks() & callback::kContacts) return true;
   return false;
 }
 
@@ -575,11 +576,12 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
   const detail::ColliderSettings now = settingsOf(collider);
   const Transform* stop = c.body ? c.body->transform : nullptr;
   const std::uint32_t chain = chainOf(c.transform, stop);
-  // Pairs where neither side has a behaviour to call are not tracked at all (dense crowds).
+  // Pairs where neither side has a behaviour with a contact callback are not tracked at all
+  // (dense crowds).
   const std::uint64_t key = componentsKey(collider.gameObject(), stop ? &stop->gameObject() : nullptr);
   if (key != c.listenKey) {
     c.listenKey = key;
-    c.listens = hasBehaviour(collider.gameObject()) || (stop && hasBehaviour(stop->gameObject()));
+    c.listens = hearsContacts(collider.gameObject()) || (stop && hearsContacts(stop->gameObject()));
     if (c.object) setTag(*c.object, tag::kListens, c.listens);
     if (c.body && !c.applied.isTrigger) setTag(*c.body->body, tag::kListens, bodyListens(*c.body));
   }

@@ -25,6 +25,35 @@ Climber makeClimber(PhysicsFixture& f, glm::vec3 at, bool kinematic) {
   return {&rb, &bodyLog, &partLog};
 }
 
+// Contacts are only tracked for objects with a behaviour that overrides a contact callback.
+struct Quiet : Behaviour {
+  SWARM_COMPONENT(Quiet)
+  void update() override {}
+};
+struct ExitOnly : Behaviour {
+  SWARM_COMPONENT(ExitOnly)
+  int exits = 0;
+  void onCollisionExit(Collider&) override { ++exits; }
+};
+struct ExitOnlyChild : ExitOnly {
+  SWARM_COMPONENT(ExitOnlyChild)
+};
+static_assert(detail::callbacksOf<Quiet>() == 0);
+static_assert(detail::callbacksOf<ExitOnly>() == callback::kContacts);
+static_assert(detail::callbacksOf<ExitOnlyChild>() == callback::kContacts, "inherited from a behaviour that hears them");
+static_assert(detail::callbacksOf<SphereCollider>() == 0);
+
+TEST_F(ContactTest, ABehaviourWithOneContactCallbackHearsIt) {
+  Rigidbody& a = ball("a", {0, 0, 0});
+  a.gameObject().addComponent<Quiet>();
+  Rigidbody& b = ball("b", {0.9f, 0, 0});
+  b.gameObject().addComponent<Quiet>();
+  auto& ears = b.gameObject().addComponent<ExitOnlyChild>();
+  step(60);  // the overlap pushes them apart
+  EXPECT_GT(glm::distance(a.transform().position(), b.transform().position()), 1.0f);
+  EXPECT_EQ(ears.exits, 1);
+}
+
 TEST_F(ContactTest, TriggerEntersOnceStaysAndExitsForTheColliderAndItsBody) {
   for (bool kinematic : {false, true}) {
     auto& gate = box("gate", {0, 2, 0}, {2, 0.2f, 2}, true);
