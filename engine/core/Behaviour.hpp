@@ -37,7 +37,8 @@ public:
 private:
   friend class World;
   bool started_ = false;
-  std::size_t slot_ = 0;  // position in the world's behaviour list
+  std::uint32_t callbacks_ = 0;  // callbacks(), kept when registered: the frame loop skips empty ones
+  std::size_t slot_ = 0;         // position in the world's behaviour list
 };
 
 }  // namespace engine

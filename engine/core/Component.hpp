@@ -29,7 +29,10 @@ class World;
 // Callbacks a component type gives a body of its own to (Component::callbacks).
 namespace callback {
 constexpr std::uint32_t kContacts = 1;  // any of the trigger and collision callbacks
-}
+constexpr std::uint32_t kUpdate = 2;
+constexpr std::uint32_t kFixedUpdate = 4;
+constexpr std::uint32_t kLateUpdate = 8;
+}  // namespace callback
 
 namespace detail {
 // Worked out from the type: a callback it inherits from Behaviour unchanged is an empty one.
@@ -37,12 +40,16 @@ template <class T>
 constexpr std::uint32_t callbacksOf() {
   if constexpr (std::is_base_of_v<Behaviour, T>) {
     using Empty = void (Behaviour::*)(Collider&);
+    using EmptyStep = void (Behaviour::*)();
     constexpr bool contacts = !std::is_same_v<decltype(&T::onTriggerEnter), Empty> ||
                               !std::is_same_v<decltype(&T::onTriggerStay), Empty> ||
                               !std::is_same_v<decltype(&T::onTriggerExit), Empty> ||
                               !std::is_same_v<decltype(&T::onCollisionEnter), Empty> ||
                               !std::is_same_v<decltype(&T::onCollisionExit), Empty>;
-    return contacts ? callback::kContacts : 0;
+    return (contacts ? callback::kContacts : 0) |
+           (std::is_same_v<decltype(&T::update), EmptyStep> ? 0 : callback::kUpdate) |
+           (std::is_same_v<decltype(&T::fixedUpdate), EmptyStep> ? 0 : callback::kFixedUpdate) |
+           (std::is_same_v<decltype(&T::lateUpdate), EmptyStep> ? 0 : callback::kLateUpdate);
   } else {
     return 0;
   }

@@ -70,6 +70,7 @@ void World::activate(const std::vector<GameObject*>& roots) {
 
 void World::registerComponent(Component& c) {
   if (auto* b = c.asBehaviour()) {
+    b->callbacks_ = b->callbacks();
     b->slot_ = behaviours_.size();
     behaviours_.push_back(b);
     pendingStart_.push_back(b->id());
@@ -254,7 +255,7 @@ void World::runFixedStep() {
   runPendingStarts();
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
+    if (b && b->callbacks_ & callback::kFixedUpdate && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
   }
   for (auto& s : systems_) s.system->fixedStep(Time::kFixedDeltaTime);
   resumeSequences(true);
@@ -280,14 +281,14 @@ void World::frame(float dt) {
   runPendingStarts();
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->update();
+    if (b && b->callbacks_ & callback::kUpdate && b->started_ && b->isActiveAndEnabled()) b->update();
   }
   for (auto& s : systems_) s.system->afterUpdate();
   resumeSequences(false);
   runDueInvokes();
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+    if (b && b->callbacks_ & callback::kLateUpdate && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
   }
   for (auto& s : systems_) s.system->render();
 

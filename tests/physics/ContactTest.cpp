@@ -38,7 +38,7 @@ struct ExitOnly : Behaviour {
 struct ExitOnlyChild : ExitOnly {
   SWARM_COMPONENT(ExitOnlyChild)
 };
-static_assert(detail::callbacksOf<Quiet>() == 0);
+static_assert(detail::callbacksOf<Quiet>() == callback::kUpdate);
 static_assert(detail::callbacksOf<ExitOnly>() == callback::kContacts);
 static_assert(detail::callbacksOf<ExitOnlyChild>() == callback::kContacts, "inherited from a behaviour that hears them");
 static_assert(detail::callbacksOf<SphereCollider>() == 0);
