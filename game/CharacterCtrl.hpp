@@ -13,9 +13,11 @@ class CharacterCtrl : public engine::Behaviour {
 
   static constexpr float kHardThrow = 100;  // boss blows: backwards and up
   static constexpr float kSoftThrow = 10;   // everything else: straight off the wall
-  // A thrown-off body has fallen out of sight by then; its parts then leave the physics and the
+  // Once a thrown-off body has fallen out of the main camera's sight (looked at a few times a
+  // second), and at the latest after kRagdollSeconds, its parts leave the physics and the
   // picture, so that a long level does not simulate every climber it ever lost.
-  static constexpr float kRagdollSeconds = 2;
+  static constexpr float kSightCheckSeconds = 0.25f;
+  static constexpr float kRagdollSeconds = 3;
 
   // Body parts of the ragdoll, each with its own rigid body; part 0 takes the throw-off impulse.
   std::vector<engine::Ref<engine::Collider>> bodyparts;
@@ -38,4 +40,5 @@ class CharacterCtrl : public engine::Behaviour {
 private:
   void fire(std::string_view trigger);
   engine::Sequence retire();
+  bool inSight() const;
 };

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,15 @@ glm::mat4 Camera::view() const {
   const Transform& t = transform();
   const glm::vec3 eye = t.position();
   return glm::lookAt(eye, eye + t.forward(), t.up());
+}
+
+bool Camera::mayShow(glm::vec3 point, float radius) const {
+  const glm::vec3 p = glm::vec3(view() * glm::vec4(point, 1.0f));
+  const float depth = -p.z;  // the view looks down its -Z
+  if (depth + radius < nearClip || depth - radius > farClip) return false;
+  const float slope = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) / 2);
+  // The ball touches the view's top or bottom plane once its centre is within radius of it.
+  return std::abs(p.y) - radius * std::sqrt(1 + slope * slope) <= depth * slope;
 }
 
 glm::mat4 Camera::projection(float aspect) const {

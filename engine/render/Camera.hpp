@@ -22,6 +22,9 @@ class Camera final : public Component {
 
   glm::mat4 view() const;  // looks along the object's +Z with its +Y up
   glm::mat4 projection(float aspect) const;
+  // Whether a ball at that world point could be on screen, whatever the screen's width: only the
+  // vertical field of view and the clip range are tested, so headless and windowed runs agree.
+  bool mayShow(glm::vec3 point, float radius) const;
 };
 
 }  // namespace engine

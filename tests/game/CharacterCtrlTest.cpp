@@ -1,7 +1,9 @@
 // The character body of the real climber prefab: animated start, ragdoll switch, throw-off
 // impulses and the named triggers.
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/CharacterCtrl.hpp"
 #include "tests/support/crowd/CrowdScene.hpp"
 
@@ -80,6 +82,31 @@ TEST_F(CharacterCtrlTest, ThrownOffBodyFallsAwayFromTheWall) {
   const glm::vec3 after = character.bodyparts[0]->transform().position();
   EXPECT_LT(after.z, before.z - 0.5f) << "pushed back towards the camera";
   EXPECT_LT(after.y, before.y - 3) << "falls under gravity";
+}
+
+// The parts leave once no camera can show them: soon without a camera, later while in view.
+TEST_F(CharacterCtrlTest, ThrownOffPartsLeaveOnceOutOfSight) {
+  for (bool withCamera : {true, false}) {
+    test::CrowdScene s;
+    CharacterCtrl& c = *s.leader.character;
+    s.camera.gameObject().setActive(withCamera);
+    s.frame();
+    engine::GameObject& pelvis = c.bodyparts[0]->gameObject();
+    c.throwoff(false);
+    int frames = 0;
+    while (pelvis.activeSelf() && frames < 500) s.frame(), ++frames;
+    const float seconds = frames * engine::Time::kFixedDeltaTime;
+    EXPECT_FALSE(pelvis.activeSelf()) << "camera " << withCamera;
+    if (!withCamera) {
+      EXPECT_NEAR(seconds, CharacterCtrl::kSightCheckSeconds, 0.03f);
+      continue;
+    }
+    EXPECT_GT(seconds, 0.4f) << "seen falling first";
+    EXPECT_LT(seconds, CharacterCtrl::kRagdollSeconds) << "gone once out of sight, before the latest time";
+    auto* camera = s.camera.gameObject().getComponent<engine::Camera>();
+    for (auto& part : c.bodyparts)
+      EXPECT_FALSE(camera->mayShow(part->transform().position(), 0.5f)) << part->gameObject().name << " left in sight";
+  }
 }
 
 TEST(CharacterCtrlCases, OperationsFireTheirTriggers) {
