@@ -14,13 +14,19 @@
 
 namespace {
 
-TEST(SceneFiles, EveryBuildSceneLoadsWithItsScreensWired) {
-  app::registerComponents();
+// The real build list with every system a level needs, no window.
+struct SceneFiles : ::testing::Test {
+  SceneFiles() {
+    app::registerComponents();
+    engine::UiSystem::install(rig.world);
+    engine::PhysicsWorld::install(rig.world);
+    engine::AnimatorSystem::install(rig.world, "assets");
+    engine::installScenes(rig.world, "assets");
+  }
   test::FlowRig rig;
-  engine::UiSystem::install(rig.world);
-  engine::PhysicsWorld::install(rig.world);
-  engine::AnimatorSystem::install(rig.world, "assets");
-  engine::installScenes(rig.world, "assets");
+};
+
+TEST_F(SceneFiles, EveryBuildSceneLoadsWithItsScreensWired) {
   const int count = rig.world.sceneManager().sceneCount();
   ASSERT_EQ(count, 5);
   ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
@@ -59,13 +65,7 @@ TEST(SceneFiles, EveryBuildSceneLoadsWithItsScreensWired) {
 
 // Wherever the crowd steers on the way up, the camera keeps both edges of the wall in the
 // portrait picture, so the gates on the far side stay readable; it still rises with the crowd.
-TEST(SceneFiles, EveryLevelCameraKeepsTheWholeWallInViewWhileTheCrowdSteers) {
-  app::registerComponents();
-  test::FlowRig rig;
-  engine::UiSystem::install(rig.world);
-  engine::PhysicsWorld::install(rig.world);
-  engine::AnimatorSystem::install(rig.world, "assets");
-  engine::installScenes(rig.world, "assets");
+TEST_F(SceneFiles, EveryLevelCameraKeepsTheWholeWallInViewWhileTheCrowdSteers) {
   for (int n = 1; n < rig.world.sceneManager().sceneCount(); ++n) {
     SCOPED_TRACE(n);
     ASSERT_TRUE(rig.world.sceneManager().loadNow(n));
@@ -90,13 +90,7 @@ TEST(SceneFiles, EveryLevelCameraKeepsTheWholeWallInViewWhileTheCrowdSteers) {
 
 // The account corner lives on in the boot scene's services; over the real level scenes it shows
 // on the start screen and the pass screen and keeps out of the climb between them.
-TEST(SceneFiles, TheAccountCornerShowsOnTheScreensAndNotOverTheClimb) {
-  app::registerComponents();
-  test::FlowRig rig;
-  engine::UiSystem::install(rig.world);
-  engine::PhysicsWorld::install(rig.world);
-  engine::AnimatorSystem::install(rig.world, "assets");
-  engine::installScenes(rig.world, "assets");
+TEST_F(SceneFiles, TheAccountCornerShowsOnTheScreensAndNotOverTheClimb) {
   ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
   auto cornerShown = [&] {
     engine::GameObject* corner = rig.world.find("Account Corner");

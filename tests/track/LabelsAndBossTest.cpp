@@ -36,14 +36,20 @@ TEST(CamFacerTest, ShowsTheNumberAndTakesTheCameraRotation) {
   EXPECT_NEAR(std::abs(glm::dot(go.transform().rotation(), camera.transform().rotation())), 1, 1e-6);
 }
 
-TEST(OffsetFolloerTest, KeepsTheStartingOffset) {
+// A camera at (0, 4, -9) following a target at (1, 1, 1).
+struct OffsetFolloerTest : ::testing::Test {
+  OffsetFolloerTest() {
+    target.transform().setPosition({1, 1, 1});
+    cam.transform().setPosition({0, 4, -9});
+    follower.following = target.transform();
+  }
   engine::World world;
   engine::GameObject& target = world.createObject("Target");
-  target.transform().setPosition({1, 1, 1});
   engine::GameObject& cam = world.createObject("Camera");
-  cam.transform().setPosition({0, 4, -9});
-  auto& follower = cam.addComponent<OffsetFolloer>();
-  follower.following = target.transform();
+  OffsetFolloer& follower = cam.addComponent<OffsetFolloer>();
+};
+
+TEST_F(OffsetFolloerTest, KeepsTheStartingOffset) {
   world.frame(kFrame);
   EXPECT_EQ(cam.transform().position(), glm::vec3(0, 4, -9)) << "a still target: the follower stays";
   cam.transform().setPosition({5, 5, 5});
@@ -58,14 +64,7 @@ TEST(OffsetFolloerTest, KeepsTheStartingOffset) {
   EXPECT_EQ(cam.transform().position(), glm::vec3(1, 6, -9)) << "disabled: no longer follows";
 }
 
-TEST(OffsetFolloerTest, CopiesTheScaledShareOfTheTargetsMovementPerAxis) {
-  engine::World world;
-  engine::GameObject& target = world.createObject("Target");
-  target.transform().setPosition({1, 1, 1});
-  engine::GameObject& cam = world.createObject("Camera");
-  cam.transform().setPosition({0, 4, -9});
-  auto& follower = cam.addComponent<OffsetFolloer>();
-  follower.following = target.transform();
+TEST_F(OffsetFolloerTest, CopiesTheScaledShareOfTheTargetsMovementPerAxis) {
   follower.followscale = {0, 1, 0.5f};
   world.frame(kFrame);
   target.transform().setPosition({4, 3, 3});
