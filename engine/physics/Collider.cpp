@@ -13,7 +13,7 @@ void Collider::fields(FieldVisitor& v) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (record_) return record_->body ? record_->body->rigidbody : nullptr;
+  if (record_) return attached_;
   // Not in a physics world (disabled or not yet awake): the body it would join.
   for (Transform* t = &transform(); t; t = t->parent())
     if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;

@@ -42,6 +42,7 @@ private:
   friend class PhysicsWorld;
   PhysicsWorld* physics_ = nullptr;
   detail::ColliderRecord* record_ = nullptr;
+  Rigidbody* attached_ = nullptr;  // the body its record is attached to, kept here for game code
 };
 
 }  // namespace engine

@@ -224,7 +224,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   orderDirty_ = true;
   for (ColliderRecord* c : attached) {
     removeObject(*c);
-    c->body = nullptr;
+    setBody(*c, nullptr);
     if (!c->collider->destroyed()) attach(*c);  // one going too is removed before the next step
   }
 }
@@ -299,9 +299,14 @@ BodyRecord* PhysicsWorld::bodyAbove(const Collider& c) {
   return nullptr;
 }
 
+void PhysicsWorld::setBody(ColliderRecord& c, BodyRecord* b) {
+  c.body = b;
+  c.collider->attached_ = b ? b->rigidbody : nullptr;
+}
+
 void PhysicsWorld::attach(ColliderRecord& c) {
   BodyRecord* b = bodyAbove(*c.collider);
-  c.body = b;
+  setBody(c, b);
   c.listenKey = 0;  // another body's object may or may not listen
   c.chain = chainOf(&c.collider->transform(), b ? &b->rigidbody->transform() : nullptr);
   if (b) {
@@ -318,7 +323,7 @@ void PhysicsWorld::detach(ColliderRecord& c) {
     auto drop = [&](std::vector<ColliderRecord*>& list) { list.erase(std::remove(list.begin(), list.end(), &c), list.end()); };
     drop(b->solids);
     drop(b->triggers);
-    c.body = nullptr;
+    setBody(c, nullptr);
     if (b->inWorld && !b->rigidbody->destroyed())
       rebuild(*b);  // the compound must not keep a shape that is about to go
     else

@@ -79,6 +79,7 @@ private:
 
   // The nearest body up the chain that is in the physics world.
   static detail::BodyRecord* bodyAbove(const Collider& c);
+  static void setBody(detail::ColliderRecord& c, detail::BodyRecord* b);
   void attach(detail::ColliderRecord& c);
   void detach(detail::ColliderRecord& c);
   void reattachBelow(const Transform& t);
