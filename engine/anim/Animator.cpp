@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Prefetch.hpp"
 #include "engine/core/World.hpp"
 #include "platform/log/Log.hpp"
 
@@ -217,6 +218,8 @@ void Animator::writePose() {
   const float at = cycle * s.clip->length;
   const bool blending = blend_ < blendDuration_;
   const float w = blending ? std::clamp(blend_ / blendDuration_, 0.0f, 1.0f) : 1.0f;
+  // The bound transforms lie apart on the heap: start fetching them all before writing any.
+  for (const int b : s.trackBindings) prefetch(targets_[b].get());
   for (std::size_t i = 0; i < s.clip->tracks.size(); ++i) {
     const int b = s.trackBindings[i];
     Transform* t = targets_[b].get();

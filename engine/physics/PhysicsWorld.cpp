@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Prefetch.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/Joint.hpp"
@@ -95,12 +96,6 @@ std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
 const Component* componentOf(const BodyRecord& b) { return b.rigidbody; }
 const Component* componentOf(const ColliderRecord& c) { return c.collider; }
 const Component* componentOf(const JointRecord& j) { return j.joint; }
-
-inline void prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(p);
-#endif
-}
 
 // Calls fn on every record in order. The records, their components and those components' objects
 // lie all over the heap and a crowd has thousands of each, so each is fetched a few records
