@@ -41,12 +41,16 @@ json state(const char* name, bool loop = false, float speed = 1) {
   return {{"name", name}, {"loop", loop}, {"speed", speed}, {"behaviours", json::array({{{"type", "Probe"}}})}};
 }
 
-json controller(json states, json transitions) {
+// Lists, not json: a braced single element would turn into an object or an array depending on
+// the compiler.
+using List = std::vector<json>;
+
+json controller(List states, List transitions) {
   return {{"parameters", json::array({{{"name", "attack"}, {"type", "trigger"}},
                                       {{"name", "die"}, {"type", "trigger"}},
                                       {{"name", "grounded"}, {"type", "bool"}, {"default", true}}})},
-          {"states", std::move(states)},
-          {"transitions", std::move(transitions)}};
+          {"states", json(std::move(states))},
+          {"transitions", json(std::move(transitions))}};
 }
 
 struct Fixture : ::testing::Test {
@@ -133,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"enter walk 0.00", "update walk 0.25", "update walk 0.50", "exit walk 0.50", "enter idle 0.00",
                         "update idle 0.25", "exit idle 0.25", "enter attack 0.00"}},
         ControllerCase{"LoopingStateKeepsCountingPastOne",
-                       controller({state("spin", true, 0.8f)}, json::array()),
+                       controller({state("spin", true, 0.8f)}, List{}),
                        {},
                        7,
                        "spin",
@@ -158,7 +162,7 @@ TEST_F(Fixture, EachAnimatorHasItsOwnBehaviourInstancesWithTheFileFields) {
 }
 
 TEST_F(Fixture, DisabledAnimatorGetsNoCallbacksAndResumesWhereItWas) {
-  Animator& a = animated(controller({state("idle")}, json::array()));
+  Animator& a = animated(controller({state("idle")}, List{}));
   world.frame(0.25f);
   world.frame(0.25f);
   a.setEnabled(false);
@@ -174,7 +178,7 @@ TEST_F(Fixture, DisabledAnimatorGetsNoCallbacksAndResumesWhereItWas) {
 
 TEST_F(Fixture, UnknownTriggerWarnsOnceAndChangesNothing) {
   platform::log::ScopedCapture log;
-  Animator& a = animated(controller({state("idle")}, json::array()));
+  Animator& a = animated(controller({state("idle")}, List{}));
   a.setTrigger("jump");
   a.setTrigger("jump");
   EXPECT_EQ(log->count(platform::log::Level::Warning), 1);
@@ -186,7 +190,7 @@ TEST_F(Fixture, UnknownTriggerWarnsOnceAndChangesNothing) {
 struct ClipFixture : Fixture {
   GameObject* arm = nullptr;
   // Character/Body/Arm, the arm starting away from every keyed pose.
-  Animator& rig(json states, json transitions = json::array()) {
+  Animator& rig(List states, List transitions = {}) {
     GameObject& character = world.createObject("Character");
     GameObject& body = world.createObject("Body", &character.transform());
     arm = &world.createObject("Arm", &body.transform());
@@ -271,14 +275,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadController{"UnknownBehaviourField",
                       controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Probe"}, {"fields", {{"nope", 1}}}}})}}},
-                                 json::array()),
+                                 List{}),
                       "anim/boss.json: idle.Probe.nope: no such field"},
         BadController{"WrongFieldType",
                       controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Probe"}, {"fields", {{"hits", "two"}}}}})}}},
-                                 json::array()),
+                                 List{}),
                       "idle.Probe.hits: expected an integer"},
         BadController{"UnregisteredBehaviour",
-                      controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Ghost"}}})}}}, json::array()),
+                      controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Ghost"}}})}}}, List{}),
                       "idle.Ghost: no state behaviour of that type is registered"},
         BadController{"TransitionToUnknownState", controller({state("idle")}, {{{"from", "idle"}, {"to", "run"}, {"exitTime", 1}}}),
                       "transitions[0].to: no state \"run\""},
@@ -295,9 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"tracks", json::array({{{"path", "Arm"},
                                                               {"position", json::array({{{"time", 0.5}, {"value", {0, 0, 0}}},
                                                                                         {{"time", 0.2}, {"value", {0, 0, 0}}}})}}})}}}}},
-                                 json::array()),
+                                 List{}),
                       "idle.clip: tracks[0] (Arm).position[1].time: keys must be in increasing time"},
-        BadController{"MissingClipFile", controller({{{"name", "idle"}, {"clip", "anim/none.json"}}}, json::array()),
+        BadController{"MissingClipFile", controller({{{"name", "idle"}, {"clip", "anim/none.json"}}}, List{}),
                       "cannot open assets/anim/none.json"}),
     [](const auto& info) { return std::string(info.param.name); });
 
