@@ -93,7 +93,9 @@ TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
     EXPECT_LE(temporaries, 1);
 
     const auto prefs = test::readSqlite(data / "prefs.sqlite", "SELECT key, value FROM prefs");
-    if (acked.empty() && !fs::exists(data / "prefs.sqlite")) continue;
+    // Killed while the store was first being made, before anything was acknowledged: there may
+    // be no file yet, or a sound one without its table.
+    if (acked.empty() && (!fs::exists(data / "prefs.sqlite") || prefs.integrity == "no such table: prefs")) continue;
     ASSERT_EQ(prefs.integrity, "ok");
     std::map<std::string, std::string> values;
     for (const auto& row : prefs.rows) values[row[0]] = row[1];
@@ -125,7 +127,8 @@ TEST(CrashSafetyTest, EveryAcknowledgedSaveSurvivesSigkill) {
     const auto outbox = test::readSqlite(data / "outbox.sqlite", "SELECT payload FROM outbox ORDER BY seq");
     std::set<int> rows;
     int last = -1;
-    if (fs::exists(data / "outbox.sqlite")) {
+    const bool outboxMade = !ackedRows.empty() || outbox.integrity != "no such table: outbox";  // as for the store
+    if (fs::exists(data / "outbox.sqlite") && outboxMade) {
       ASSERT_EQ(outbox.integrity, "ok");
       for (const auto& row : outbox.rows) {
         const auto payload = nlohmann::json::parse(row[0], nullptr, false);
