@@ -118,6 +118,7 @@ void BM_WindowFrame2000(benchmark::State& state) {
   const auto* renderer = level->world.system<engine::RenderSystem>();
   state.counters["climbers"] = double(level->manager->playercrowd.size());
   state.counters["draw_calls"] = renderer ? renderer->drawCalls() : 0;
+  state.counters["instances_drawn"] = renderer ? renderer->instancesDrawn() : 0;
   state.counters["simulation_ms"] = median(simulation);
   state.counters["draw_ms"] = median(drawing);
   state.counters["swap_ms"] = median(swaps);

@@ -1,6 +1,7 @@
 #pragma once
 // Vertex data of the meshes a Renderer can draw. Unit-sized: the box and quad span 1, the sphere has
 // diameter 1, capsule and cylinder are 1 wide and 2 tall (as colliders of the same name).
+#include "engine/render/Frustum.hpp"
 #include "engine/ui/Renderer.hpp"
 
 #include <glm/vec3.hpp>
@@ -18,5 +19,6 @@ struct MeshData {
 };
 
 MeshData buildMesh(Mesh shape);
+Bounds boundsOf(const MeshData& mesh);
 
 }  // namespace engine
