@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,7 @@ GlRenderer::GlRenderer(const std::string& fontPath)
     MeshData data = buildMesh(static_cast<Mesh>(i));
     MeshBuffers& m = meshes_[i];
     m.bounds = boundsOf(data);
+    m.closed = data.closed;
     std::vector<float> interleaved;
     for (std::size_t v = 0; v < data.positions.size(); ++v)
       interleaved.insert(interleaved.end(), {data.positions[v].x, data.positions[v].y, data.positions[v].z, data.normals[v].x,
@@ -148,7 +150,6 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   const glm::mat4 viewProj = list.camera.projection * list.camera.view;
   const Frustum frustum(viewProj);
@@ -156,11 +157,11 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   meshShader_.set("uViewProj", viewProj);
   meshShader_.set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
   meshShader_.set("uAmbient", 0.45f);
-  drawMeshes(list.opaque, frustum);
+  drawMeshes(list.opaque, frustum, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawMeshes(list.transparent, frustum);
+  drawMeshes(list.transparent, frustum, false);  // a see-through solid shows its far side
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 
@@ -190,13 +191,24 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const Frustum& frustum) {
+void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const Frustum& frustum, bool cullBackFaces) {
   for (int i = 0; i < kMeshCount; ++i) {
     MeshBuffers& mesh = meshes_[i];
     visible_.clear();
+    bool mirrored = false;
     for (const MeshInstance& m : lists[static_cast<std::size_t>(i)])
-      if (!frustum.outside(m.model, mesh.bounds)) visible_.push_back(m);
+      if (!frustum.outside(m.model, mesh.bounds)) {
+        visible_.push_back(m);
+        mirrored = mirrored || glm::determinant(glm::mat3(m.model)) < 0;
+      }
     if (visible_.empty()) continue;
+    // The back faces of an opaque solid are hidden behind its front ones, and culling them
+    // halves what is rasterised. A mirrored instance turns its winding inside out, so its
+    // mesh kind keeps both sides this frame.
+    if (cullBackFaces && mesh.closed && !mirrored)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(MeshInstance)), visible_.data(), GL_STREAM_DRAW);
@@ -204,6 +216,7 @@ void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCou
     ++drawCalls_;
     instancesDrawn_ += static_cast<int>(visible_.size());
   }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

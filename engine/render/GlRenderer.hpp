@@ -1,7 +1,8 @@
 #pragma once
 // Draws a DrawList with OpenGL: meshes as instanced primitives (one draw call per shape and
-// pass, leaving out those wholly outside the camera's view) with a directional light and an
-// ambient term, then world labels over the scene, then the screen-space UI.
+// pass, leaving out those wholly outside the camera's view and the back faces of opaque
+// solids) with a directional light and an ambient term, then world labels over the scene,
+// then the screen-space UI.
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FontAtlas.hpp"
 #include "engine/render/Frustum.hpp"
@@ -29,6 +30,7 @@ private:
     unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
     int indexCount = 0;
     Bounds bounds;
+    bool closed = true;
   };
   struct UiVertex {
     float x, y, u, v, r, g, b, a;
@@ -38,7 +40,7 @@ private:
     std::uint32_t version = 0;
   };
 
-  void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const Frustum& frustum);
+  void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const Frustum& frustum, bool cullBackFaces);
   void drawUi(const std::vector<UiItem>& items, int width, int height);
   void addText(const UiItem& item);
   void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c);

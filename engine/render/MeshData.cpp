@@ -94,6 +94,7 @@ MeshData cylinder() {
 MeshData quad() {
   MeshData m;
   addQuad(m, {0, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0});  // faces -Z, towards the camera
+  m.closed = false;  // seen from both sides
   return m;
 }
 

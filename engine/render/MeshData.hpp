@@ -15,7 +15,8 @@ inline constexpr int kMeshCount = 5;
 struct MeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
-  std::vector<unsigned> indices;
+  std::vector<unsigned> indices;  // triangles wound counter-clockwise seen from outside
+  bool closed = true;              // a solid, whose back faces never show: they can be culled
 };
 
 MeshData buildMesh(Mesh shape);

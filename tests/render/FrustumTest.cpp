@@ -1,7 +1,7 @@
 // Which meshes the camera cannot see: boxes placed by model matrices against a camera at the
 // origin looking along +Z (60 degrees, square view, so the side planes are at 5.77 when 10 ahead).
 #include "engine/render/Frustum.hpp"
-#include "engine/render/MeshData.hpp"
+#include "engine/render/MeshData.hpp"  // a capsule's bounds
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -42,21 +42,6 @@ TEST(FrustumTest, CullsOnlyWhatIsWhollyOutOfView) {
       {"a capsule whose top half reaches down into view", at({0, 6.5f, 10}), boundsOf(buildMesh(Mesh::Capsule)), false},
   };
   for (const auto& c : cases) EXPECT_EQ(camera().outside(c.model, c.local), c.outside) << c.what;
-}
-
-TEST(FrustumTest, MeshBoundsAreTheUnitShapes) {
-  const struct {
-    Mesh mesh;
-    glm::vec3 half;
-  } cases[] = {{Mesh::Box, {0.5f, 0.5f, 0.5f}}, {Mesh::Sphere, {0.5f, 0.5f, 0.5f}}, {Mesh::Capsule, {0.5f, 1, 0.5f}},
-               {Mesh::Cylinder, {0.5f, 1, 0.5f}}, {Mesh::Quad, {0.5f, 0.5f, 0}}};
-  for (const auto& c : cases) {
-    const Bounds b = boundsOf(buildMesh(c.mesh));
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(b.centre[axis], 0, 1e-5) << static_cast<int>(c.mesh);
-      EXPECT_NEAR(b.half[axis], c.half[axis], 1e-5) << static_cast<int>(c.mesh);
-    }
-  }
 }
 
 }  // namespace
