@@ -1,6 +1,7 @@
 // The real window on the test level with 2,000 climbers climbing: whole frames (the world's
-// frame, which draws, then the swap), median over many frames, split into the simulation
-// (physics, updates, animation), the draw calls and the swap (where a software GL rasterises).
+// frame, which draws, then the swap), median over many frames, split into the fixed steps
+// (fixed updates and physics), the frame's updates (with the animator), the drawing and the
+// swap (where a software GL finishes rasterising).
 // Without a display the figure is skipped with the reason; ./bench gives it a virtual one.
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/SceneLoader.hpp"
@@ -41,16 +42,18 @@ struct Pressing final : engine::InputSource {
   }
 };
 
-// Installed just before the renderer: notes when the frame's drawing begins.
-struct DrawStart final : engine::System {
-  Clock::time_point at;
-  void render() override { at = Clock::now(); }
+// Installed after input and just before the renderer: notes when the frame's updates begin
+// (the fixed steps are done) and when its drawing begins.
+struct FrameMarks final : engine::System {
+  Clock::time_point updates, drawing;
+  void beforeUpdate() override { updates = Clock::now(); }
+  void render() override { drawing = Clock::now(); }
 };
 
 struct WindowLevel {
   engine::Window window;  // outlives the world, whose renderer holds GL objects
   engine::World world;
-  DrawStart* drawStart = nullptr;
+  FrameMarks* marks = nullptr;
   GameManager* manager = nullptr;
 
   WindowLevel() : window("swarmclimb", 540, 960) {
@@ -63,7 +66,7 @@ struct WindowLevel {
     engine::AnimatorSystem::install(world, "assets");
     engine::UiSystem::install(world);
     engine::Input::install(world, std::make_unique<Pressing>());
-    drawStart = &world.addSystem(std::make_unique<DrawStart>());
+    marks = &world.addSystem(std::make_unique<FrameMarks>());
     engine::RenderSystem::install(world, window, "assets");
     engine::SceneLoader loader(world, "assets");
     auto built = loader.loadScene("scenes/level_test.json");
@@ -103,7 +106,7 @@ void BM_WindowFrame2000(benchmark::State& state) {
     level->world.frame(kFrame);
     level->window.swap();
   }
-  std::vector<double> frames, simulation, drawing, swaps;
+  std::vector<double> frames, fixedSteps, updates, drawing, swaps;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     level->world.frame(kFrame);
@@ -111,15 +114,17 @@ void BM_WindowFrame2000(benchmark::State& state) {
     level->window.swap();
     const auto t2 = Clock::now();
     frames.push_back(ms(t2 - t0));
-    simulation.push_back(ms(level->drawStart->at - t0));
-    drawing.push_back(ms(t1 - level->drawStart->at));
+    fixedSteps.push_back(ms(level->marks->updates - t0));
+    updates.push_back(ms(level->marks->drawing - level->marks->updates));
+    drawing.push_back(ms(t1 - level->marks->drawing));
     swaps.push_back(ms(t2 - t1));
   }
   const auto* renderer = level->world.system<engine::RenderSystem>();
   state.counters["climbers"] = double(level->manager->playercrowd.size());
   state.counters["draw_calls"] = renderer ? renderer->drawCalls() : 0;
   state.counters["instances_drawn"] = renderer ? renderer->instancesDrawn() : 0;
-  state.counters["simulation_ms"] = median(simulation);
+  state.counters["fixed_steps_ms"] = median(fixedSteps);
+  state.counters["updates_ms"] = median(updates);
   state.counters["draw_ms"] = median(drawing);
   state.counters["swap_ms"] = median(swaps);
   state.SetLabel("2,000-climber frame in the window, Xvfb when no display (median)|ms");

@@ -211,7 +211,14 @@ void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCou
       glDisable(GL_CULL_FACE);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(MeshInstance)), visible_.data(), GL_STREAM_DRAW);
+    // The buffer keeps its storage from frame to frame and grows by doubling: a fresh
+    // allocation every frame costs a software GL its page faults.
+    const std::size_t bytes = visible_.size() * sizeof(MeshInstance);
+    if (bytes > mesh.instanceCapacity) {
+      mesh.instanceCapacity = std::max(bytes, 2 * mesh.instanceCapacity);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), visible_.data());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(visible_.size()));
     ++drawCalls_;
     instancesDrawn_ += static_cast<int>(visible_.size());

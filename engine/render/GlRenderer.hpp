@@ -29,6 +29,7 @@ private:
   struct MeshBuffers {
     unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
     int indexCount = 0;
+    std::size_t instanceCapacity = 0;  // bytes
     Bounds bounds;
     bool closed = true;
   };
