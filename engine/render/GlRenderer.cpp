@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -82,6 +83,8 @@ unsigned makeTexture(int w, int h, GLenum format, const void* pixels) {
 
 GlRenderer::GlRenderer(const std::string& fontPath)
     : font_(fontPath), meshShader_(kMeshVertex, kMeshFragment), uiShader_(kUiVertex, kUiFragment) {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  cpuRasteriser_ = name && std::string_view(name).find("llvmpipe") != std::string_view::npos;
   for (int i = 0; i < kMeshCount; ++i) {
     MeshData data = buildMesh(static_cast<Mesh>(i));
     MeshBuffers& m = meshes_[i];
@@ -211,17 +214,13 @@ void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCou
       glDisable(GL_CULL_FACE);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    // The buffer keeps its storage from frame to frame and grows by doubling: a fresh
-    // allocation every frame costs a software GL its page faults.
-    const std::size_t bytes = visible_.size() * sizeof(MeshInstance);
-    if (bytes > mesh.instanceCapacity) {
-      mesh.instanceCapacity = std::max(bytes, 2 * mesh.instanceCapacity);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), visible_.data());
+    // A whole new store each frame: the driver can hand out fresh memory instead of waiting
+    // for last frame's draws to finish reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(MeshInstance)), visible_.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(visible_.size()));
     ++drawCalls_;
     instancesDrawn_ += static_cast<int>(visible_.size());
+    if (cpuRasteriser_) glFlush();
   }
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

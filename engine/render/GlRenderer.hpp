@@ -29,7 +29,6 @@ private:
   struct MeshBuffers {
     unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
     int indexCount = 0;
-    std::size_t instanceCapacity = 0;  // bytes
     Bounds bounds;
     bool closed = true;
   };
@@ -60,6 +59,10 @@ private:
   std::map<int, unsigned> fontTextures_;
   unsigned batchTexture_ = 0;
   int batchMode_ = 0;
+  // Mesa's llvmpipe rasterises on its own threads once flushed: a flush after each mesh kind
+  // lets them fill one kind while this thread transforms the next. A tiled GPU would split its
+  // render pass at every flush, so only the CPU rasteriser gets them.
+  bool cpuRasteriser_ = false;
   int drawCalls_ = 0;
   int instancesDrawn_ = 0;
 };
