@@ -1,7 +1,8 @@
 // The real window on the test level with 2,000 climbers climbing: whole frames (the world's
 // frame, which draws, then the swap), median over many frames, split into the fixed steps
-// (fixed updates and physics), the frame's updates (with the animator), the drawing and the
-// swap (where a software GL finishes rasterising).
+// (fixed updates and physics), the frame's updates (with the animator), the drawing (gathering
+// the scene and the GL calls, with the frame's last clean-up) and the swap (where a software GL
+// finishes rasterising).
 // Without a display the figure is skipped with the reason; ./bench gives it a virtual one.
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/SceneLoader.hpp"
