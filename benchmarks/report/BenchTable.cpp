@@ -7,6 +7,8 @@
 //               the ratio ours / reference;
 //   fig_target  the target;
 //   fig_min     1 when the target is a minimum (a speed-up), else it is a maximum.
+// A benchmark that could not measure (SkipWithError: no display, a failed run) is listed below
+// the table with its reason, so a missing figure never goes unseen.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -30,9 +32,14 @@ struct Figure {
   }
 };
 
+struct NotMeasured {
+  std::string name, program, reason;
+};
+
+bool skipped(const nlohmann::json& run) { return run.value("error_occurred", false); }
+
 std::optional<Figure> figureOf(const nlohmann::json& run, const std::string& program) {
-  if (!run.contains("fig_ours") || !run.contains("fig_target")) return std::nullopt;
-  if (run.contains("error_occurred") && run["error_occurred"].get<bool>()) return std::nullopt;
+  if (!run.contains("fig_ours") || !run.contains("fig_target") || skipped(run)) return std::nullopt;
   Figure f;
   const std::string label = run.value("label", run.value("name", std::string("?")));
   const auto bar = label.find('|');
@@ -64,6 +71,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<Figure> figures;
+  std::vector<NotMeasured> notMeasured;
   for (int i = 2; i < argc; ++i) {
     std::ifstream in(argv[i]);
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
@@ -73,9 +81,14 @@ int main(int argc, char** argv) {
     }
     std::string program = argv[i];
     program = program.substr(program.find_last_of('/') + 1);
-    for (const auto& run : doc["benchmarks"])
-      if (run.value("run_type", "iteration") == "iteration")
-        if (auto f = figureOf(run, program.substr(0, program.rfind('.')))) figures.push_back(*f);
+    program = program.substr(0, program.rfind('.'));
+    for (const auto& run : doc["benchmarks"]) {
+      if (run.value("run_type", "iteration") != "iteration") continue;
+      if (skipped(run))
+        notMeasured.push_back({run.value("name", std::string("?")), program, run.value("error_message", std::string())});
+      else if (auto f = figureOf(run, program))
+        figures.push_back(*f);
+    }
   }
 
   std::printf("\n%-68s %-6s %10s %10s %8s %12s  %s\n", "figure", "unit", "ours", "reference", "ratio", "target", "");
@@ -92,7 +105,11 @@ int main(int argc, char** argv) {
     if (f.reference) j["reference"] = *f.reference, j["ratio"] = *f.ratio;
     out.push_back(j);
   }
-  std::printf("%zu figures, %d missed\n", figures.size(), missed);
+  for (const NotMeasured& n : notMeasured) {
+    std::printf("not measured: %s (%s): %s\n", n.name.c_str(), n.program.c_str(), n.reason.c_str());
+    out.push_back({{"what", n.name}, {"program", n.program}, {"not_measured", n.reason}});
+  }
+  std::printf("%zu figures, %d missed, %zu not measured\n", figures.size(), missed, notMeasured.size());
   std::ofstream(argv[1]) << out.dump(2) << '\n';
   return 0;
 }

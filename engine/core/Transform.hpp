@@ -40,6 +40,7 @@ class Transform final : public Component {
   glm::vec3 right() const;    // +X
   glm::vec3 up() const;       // +Y
 
+  glm::mat4 localMatrix() const;  // the local pose and scale, relative to the parent
   glm::mat4 localToWorld() const;
   glm::vec3 transformPoint(glm::vec3 local) const;
   glm::vec3 inverseTransformPoint(glm::vec3 world) const;

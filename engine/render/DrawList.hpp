@@ -23,10 +23,12 @@ struct TextureView {
   std::uint32_t version = 0;
 };
 
+// Laid out as the renderer's per-instance vertex attributes: a model matrix, then a colour.
 struct MeshInstance {
   glm::mat4 model;
   Color color;
 };
+static_assert(sizeof(MeshInstance) == 20 * sizeof(float));
 
 // Text placed in the world and drawn over everything, so the wall never hides a label.
 struct WorldLabel {

@@ -2,10 +2,12 @@
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -81,9 +83,13 @@ unsigned makeTexture(int w, int h, GLenum format, const void* pixels) {
 
 GlRenderer::GlRenderer(const std::string& fontPath)
     : font_(fontPath), meshShader_(kMeshVertex, kMeshFragment), uiShader_(kUiVertex, kUiFragment) {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  cpuRasteriser_ = name && std::string_view(name).find("llvmpipe") != std::string_view::npos;
   for (int i = 0; i < kMeshCount; ++i) {
     MeshData data = buildMesh(static_cast<Mesh>(i));
     MeshBuffers& m = meshes_[i];
+    m.bounds = boundsOf(data);
+    m.closed = data.closed;
     std::vector<float> interleaved;
     for (std::size_t v = 0; v < data.positions.size(); ++v)
       interleaved.insert(interleaved.end(), {data.positions[v].x, data.positions[v].y, data.positions[v].z, data.normals[v].x,
@@ -103,7 +109,7 @@ GlRenderer::GlRenderer(const std::string& fontPath)
     m.indexCount = static_cast<int>(data.indices.size());
     glGenBuffers(1, &m.instances);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    constexpr GLsizei stride = 20 * sizeof(float);
+    constexpr GLsizei stride = sizeof(MeshInstance);
     for (int c = 0; c < 5; ++c) {
       glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
       glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(c) * 4 * sizeof(float)));
@@ -140,30 +146,30 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::draw(const DrawList& list, int width, int height) {
-  drawCalls_ = 0;
+  drawCalls_ = instancesDrawn_ = 0;
   glViewport(0, 0, width, height);
   const Color& bg = list.camera.background;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  const glm::mat4 viewProj = list.camera.projection * list.camera.view;
+  const Frustum frustum(viewProj);
   meshShader_.use();
-  meshShader_.set("uViewProj", list.camera.projection * list.camera.view);
+  meshShader_.set("uViewProj", viewProj);
   meshShader_.set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
   meshShader_.set("uAmbient", 0.45f);
-  drawMeshes(list.opaque);
+  drawMeshes(list.opaque, frustum, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawMeshes(list.transparent);
+  drawMeshes(list.transparent, frustum, false);  // a see-through solid shows its far side
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 
   // World labels become screen text at their projected place, sized by distance, with a shadow.
   std::vector<UiItem> items;
-  const glm::mat4 viewProj = list.camera.projection * list.camera.view;
   for (const WorldLabel& label : list.labels) {
     const glm::vec4 clip = viewProj * glm::vec4(label.position, 1);
     if (clip.w <= 0.01f) continue;
@@ -188,24 +194,35 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists) {
+void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const Frustum& frustum, bool cullBackFaces) {
   for (int i = 0; i < kMeshCount; ++i) {
-    const auto& list = lists[static_cast<std::size_t>(i)];
-    if (list.empty()) continue;
-    instanceData_.clear();
-    instanceData_.reserve(list.size() * 20);
-    for (const MeshInstance& m : list) {
-      const float* p = glm::value_ptr(m.model);
-      instanceData_.insert(instanceData_.end(), p, p + 16);
-      instanceData_.insert(instanceData_.end(), {m.color.r, m.color.g, m.color.b, m.color.a});
-    }
     MeshBuffers& mesh = meshes_[i];
+    visible_.clear();
+    bool mirrored = false;
+    for (const MeshInstance& m : lists[static_cast<std::size_t>(i)])
+      if (!frustum.outside(m.model, mesh.bounds)) {
+        visible_.push_back(m);
+        mirrored = mirrored || glm::determinant(glm::mat3(m.model)) < 0;
+      }
+    if (visible_.empty()) continue;
+    // The back faces of an opaque solid are hidden behind its front ones, and culling them
+    // halves what is rasterised. A mirrored instance turns its winding inside out, so its
+    // mesh kind keeps both sides this frame.
+    if (cullBackFaces && mesh.closed && !mirrored)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    // A whole new store each frame: the driver can hand out fresh memory instead of waiting
+    // for last frame's draws to finish reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(MeshInstance)), visible_.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(visible_.size()));
     ++drawCalls_;
+    instancesDrawn_ += static_cast<int>(visible_.size());
+    if (cpuRasteriser_) glFlush();
   }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Draws a DrawList with OpenGL: meshes as instanced primitives (one draw call per shape and
-// pass) with a directional light and an ambient term, then world labels over the scene, then
-// the screen-space UI.
+// pass, leaving out those wholly outside the camera's view and the back faces of opaque
+// solids) with a directional light and an ambient term, then world labels over the scene,
+// then the screen-space UI.
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FontAtlas.hpp"
+#include "engine/render/Frustum.hpp"
 #include "engine/render/Shader.hpp"
 
 #include <map>
@@ -20,12 +22,15 @@ public:
 
   void draw(const DrawList& list, int width, int height);
   int drawCalls() const { return drawCalls_; }  // of the last frame
+  int instancesDrawn() const { return instancesDrawn_; }
   FontAtlas& font() { return font_; }
 
 private:
   struct MeshBuffers {
     unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
     int indexCount = 0;
+    Bounds bounds;
+    bool closed = true;
   };
   struct UiVertex {
     float x, y, u, v, r, g, b, a;
@@ -35,7 +40,7 @@ private:
     std::uint32_t version = 0;
   };
 
-  void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists);
+  void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const Frustum& frustum, bool cullBackFaces);
   void drawUi(const std::vector<UiItem>& items, int width, int height);
   void addText(const UiItem& item);
   void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c);
@@ -49,12 +54,17 @@ private:
   MeshBuffers meshes_[kMeshCount];
   unsigned uiVao_ = 0, uiVbo_ = 0, white_ = 0;
   std::vector<UiVertex> uiVertices_;
-  std::vector<float> instanceData_;
+  std::vector<MeshInstance> visible_;  // one mesh's instances in view, uploaded as they are
   std::map<const void*, GpuTexture> textures_;
   std::map<int, unsigned> fontTextures_;
   unsigned batchTexture_ = 0;
   int batchMode_ = 0;
+  // Mesa's llvmpipe rasterises on its own threads once flushed: a flush after each mesh kind
+  // lets them fill one kind while this thread transforms the next. A tiled GPU would split its
+  // render pass at every flush, so only the CPU rasteriser gets them.
+  bool cpuRasteriser_ = false;
   int drawCalls_ = 0;
+  int instancesDrawn_ = 0;
 };
 
 }  // namespace engine

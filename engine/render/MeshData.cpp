@@ -1,5 +1,6 @@
 #include "engine/render/MeshData.hpp"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -93,6 +94,7 @@ MeshData cylinder() {
 MeshData quad() {
   MeshData m;
   addQuad(m, {0, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0});  // faces -Z, towards the camera
+  m.closed = false;  // seen from both sides
   return m;
 }
 
@@ -107,6 +109,13 @@ MeshData buildMesh(Mesh shape) {
     case Mesh::Quad: return quad();
   }
   return box();
+}
+
+Bounds boundsOf(const MeshData& mesh) {
+  if (mesh.positions.empty()) return {};
+  glm::vec3 lo = mesh.positions.front(), hi = lo;
+  for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
   RenderSystem(World& world, Window& window, const std::filesystem::path& assetRoot);
   void render() override;
   int drawCalls() const { return renderer_.drawCalls(); }
+  int instancesDrawn() const { return renderer_.instancesDrawn(); }
 
 private:
   World& world_;

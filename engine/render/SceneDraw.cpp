@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -23,6 +24,9 @@ Color times(Color a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, 
 glm::vec4 topLeft(const Rect& r, int height) {
   return {r.min.x, static_cast<float>(height) - r.max.y, r.size().x, r.size().y};
 }
+
+static_assert(std::is_final_v<Renderer> && std::is_final_v<WorldText> && std::is_final_v<Canvas> && std::is_final_v<Image> &&
+              std::is_final_v<Text>);
 
 struct CanvasItems {
   int order;
@@ -59,20 +63,28 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
   }
 
   std::vector<CanvasItems> canvases;
-  // The canvas an object draws into, as an index: the list grows while we walk.
-  auto visit = [&](auto& self, GameObject& go, int canvasIndex) -> void {
+  // The canvas an object draws into, as an index: the list grows while we walk. Each object's
+  // world matrix is its parent's times its own, so the walk builds every one once.
+  auto visit = [&](auto& self, GameObject& go, int canvasIndex, const glm::mat4* parentWorld) -> void {
     if (!go.activeInHierarchy()) return;
+    const glm::mat4 local = go.transform().localMatrix();
+    const glm::mat4 toWorld = parentWorld ? *parentWorld * local : local;
     for (auto& c : go.components()) {
       CanvasItems* canvas = canvasIndex >= 0 ? &canvases[static_cast<std::size_t>(canvasIndex)] : nullptr;
       if (!c->enabled() || c->destroyed()) continue;
-      if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-        out.add(r->mesh, go.transform().localToWorld(), r->material.color);
-      } else if (auto* label = dynamic_cast<WorldText*>(c.get())) {
+      // The name says exactly what a final type is, without a dynamic_cast per component.
+      const std::string_view type = c->typeName();
+      if (type == Renderer::kTypeName) {
+        auto* r = static_cast<Renderer*>(c.get());
+        out.add(r->mesh, toWorld, r->material.color);
+      } else if (type == WorldText::kTypeName) {
+        auto* label = static_cast<WorldText*>(c.get());
         if (!label->text.empty()) out.labels.push_back({go.transform().position(), label->text, label->height, label->color});
-      } else if (auto* cv = dynamic_cast<Canvas*>(c.get())) {
-        canvases.push_back({cv->sortOrder, {}});
+      } else if (type == Canvas::kTypeName) {
+        canvases.push_back({static_cast<Canvas*>(c.get())->sortOrder, {}});
         canvasIndex = static_cast<int>(canvases.size()) - 1;
-      } else if (auto* image = dynamic_cast<Image*>(c.get()); image && canvas) {
+      } else if (type == Image::kTypeName && canvas) {
+        auto* image = static_cast<Image*>(c.get());
         auto* rt = go.getComponent<RectTransform>();
         if (!rt) continue;
         UiItem item;
@@ -85,7 +97,8 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
         const Sprite* sprite = image->sprite ? image->sprite.get() : image->spriteFile.empty() ? nullptr : spriteFile(image->spriteFile);
         if (sprite && sprite->width > 0) item.texture = {sprite, sprite->width, sprite->height, sprite->rgba.data(), 0};
         canvas->items.push_back(std::move(item));
-      } else if (auto* text = dynamic_cast<Text*>(c.get()); text && canvas && !text->text.empty()) {
+      } else if (type == Text::kTypeName && canvas && !static_cast<Text*>(c.get())->text.empty()) {
+        auto* text = static_cast<Text*>(c.get());
         auto* rt = go.getComponent<RectTransform>();
         if (!rt) continue;
         const Canvas* owner = rt->canvas();
@@ -99,9 +112,9 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
         canvas->items.push_back(std::move(item));
       }
     }
-    for (Transform* child : go.transform().children()) self(self, child->gameObject(), canvasIndex);
+    for (Transform* child : go.transform().children()) self(self, child->gameObject(), canvasIndex, &toWorld);
   };
-  for (GameObject* root : world.roots()) visit(visit, *root, -1);
+  for (GameObject* root : world.roots()) visit(visit, *root, -1, nullptr);
   std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
   for (auto& c : canvases) std::move(c.items.begin(), c.items.end(), std::back_inserter(out.ui));
 }

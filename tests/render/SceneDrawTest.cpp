@@ -9,6 +9,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/WorldText.hpp"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -47,6 +48,30 @@ TEST(SceneDrawTest, ACrowdBecomesOneListPerMesh) {
   EXPECT_EQ(nonEmpty, 3u) << "capsules, spheres and boxes: three instanced draws";
   EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Capsule)].size(), 2000u * 5);
   EXPECT_EQ(list.transparent[static_cast<int>(Mesh::Box)].size(), 1u) << "see-through meshes go to the blended pass";
+}
+
+TEST(SceneDrawTest, PartsAreDrawnAtTheirWorldPoseThroughTheirParents) {
+  World world;
+  GameObject& body = world.createObject("Body");
+  body.transform().setLocalPosition({1, 2, 3});
+  body.transform().setLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.2f, 1, 0.1f))));
+  body.transform().setLocalScale({2, 1, 0.5f});
+  GameObject& arm = world.createObject("Arm", &body.transform());
+  arm.transform().setLocalPosition({0.4f, -0.3f, 0});
+  arm.transform().setLocalRotation(glm::angleAxis(-1.1f, glm::vec3(0, 0, 1)));
+  GameObject& hand = world.createObject("Hand", &arm.transform());
+  hand.transform().setLocalPosition({0, 0.5f, 0.2f});
+  hand.transform().setLocalScale({0.3f, 0.3f, 0.3f});
+  hand.addComponent<Renderer>().mesh = Mesh::Sphere;
+  body.addComponent<Renderer>();
+
+  SceneDraw draw("assets");
+  DrawList list;
+  draw.gather(world, list, 540, 960);
+  ASSERT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)].size(), 1u);
+  ASSERT_EQ(list.opaque[static_cast<int>(Mesh::Box)].size(), 1u);
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)][0].model, hand.transform().localToWorld());
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Box)][0].model, body.transform().localToWorld());
 }
 
 TEST(SceneDrawTest, CanvasesDrawInOrderWithFill) {

@@ -1,0 +1,44 @@
+// The built-in meshes: the unit sizes their header promises, and the winding that lets the
+// renderer cull back faces of the solid ones without losing a visible face.
+#include "engine/render/MeshData.hpp"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+const Mesh kMeshes[] = {Mesh::Box, Mesh::Sphere, Mesh::Capsule, Mesh::Cylinder, Mesh::Quad};
+
+TEST(MeshDataTest, BoundsAreTheUnitShapes) {
+  const struct {
+    Mesh mesh;
+    glm::vec3 half;
+  } cases[] = {{Mesh::Box, {0.5f, 0.5f, 0.5f}}, {Mesh::Sphere, {0.5f, 0.5f, 0.5f}}, {Mesh::Capsule, {0.5f, 1, 0.5f}},
+               {Mesh::Cylinder, {0.5f, 1, 0.5f}}, {Mesh::Quad, {0.5f, 0.5f, 0}}};
+  for (const auto& c : cases) {
+    const Bounds b = boundsOf(buildMesh(c.mesh));
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(b.centre[axis], 0, 1e-5) << static_cast<int>(c.mesh);
+      EXPECT_NEAR(b.half[axis], c.half[axis], 1e-5) << static_cast<int>(c.mesh);
+    }
+  }
+}
+
+TEST(MeshDataTest, EveryFaceWindsCounterClockwiseSeenFromOutside) {
+  for (Mesh shape : kMeshes) {
+    const MeshData m = buildMesh(shape);
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+      const unsigned a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+      const glm::vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+      if (glm::length(face) < 1e-7f) continue;  // the sphere's poles: no area, nothing drawn
+      const glm::vec3 outward = m.normals[a] + m.normals[b] + m.normals[c];
+      EXPECT_GT(glm::dot(face, outward), 0) << "mesh " << static_cast<int>(shape) << ", triangle " << i / 3;
+    }
+  }
+  EXPECT_FALSE(buildMesh(Mesh::Quad).closed) << "a lone quad shows both sides";
+}
+
+}  // namespace
