@@ -2,6 +2,7 @@
 // What the physics world keeps for each body, collider and joint (inside engine/physics only).
 // A Bullet object's user pointer leads back here through Handle.
 #include "engine/core/Object.hpp"
+#include "engine/core/Pool.hpp"
 #include "engine/physics/Collider.hpp"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -39,6 +40,15 @@ struct Handle {
   enum class Kind { Body, Collider } kind;
 };
 
+// Records come and go with every copy of a prefab: their memory comes from the engine's pool.
+struct Pooled {
+  static void* operator new(std::size_t size) { return pool::take(size); }
+  static void operator delete(void* p, std::size_t size) { pool::give(p, size); }
+};
+
+template <class T>
+using PooledVector = std::vector<T, pool::Allocator<T>>;
+
 struct BodySettings {
   float mass, drag, angularDrag;
   bool useGravity, isKinematic;
@@ -54,7 +64,7 @@ struct ColliderSettings {
   friend bool operator==(const ColliderSettings&, const ColliderSettings&) = default;
 };
 
-struct ColliderRecord : Handle {
+struct ColliderRecord : Handle, Pooled {
   ColliderRecord() : Handle{Kind::Collider} {}
   Collider* collider = nullptr;
   std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
@@ -74,15 +84,15 @@ struct ColliderRecord : Handle {
   ColliderRecord* nextOnObject = nullptr;  // the object's colliders, in registration order
 };
 
-struct BodyRecord : Handle {
+struct BodyRecord : Handle, Pooled {
   BodyRecord() : Handle{Kind::Body} {}
   Rigidbody* rigidbody = nullptr;
   std::uint32_t seq = 0;
   btEmptyShape empty;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
-  std::vector<ColliderRecord*> solids;    // in compound child order
-  std::vector<ColliderRecord*> triggers;  // each with its own collision object
+  PooledVector<ColliderRecord*> solids;    // in compound child order
+  PooledVector<ColliderRecord*> triggers;  // each with its own collision object
   BodySettings applied{};
   glm::vec3 com{0.0f};    // centre of mass in the object's axes, world units
   glm::vec3 scale{1.0f};
@@ -95,7 +105,7 @@ struct BodyRecord : Handle {
   std::size_t slot = 0;
 };
 
-struct JointRecord {
+struct JointRecord : Pooled {
   Joint* joint = nullptr;
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;

@@ -246,11 +246,12 @@ void PhysicsWorld::remove(Joint& joint) {
 
 // ---- attachment ----
 
-// The object's first Rigidbody not being destroyed. Rigidbody is final, so a type compare finds
-// it without a dynamic_cast per component (this runs for every collider that joins).
+// The object's first Rigidbody not being destroyed. This runs for every collider that joins, on
+// each object up its chain, so it compares type names (unique: they key the component registry)
+// rather than type_info, whose compare runs a string compare for every other type.
 static Rigidbody* rigidbodyOn(const GameObject& go) {
   for (auto& comp : go.components())
-    if (!comp->destroyed() && typeid(*comp) == typeid(Rigidbody)) return static_cast<Rigidbody*>(comp.get());
+    if (!comp->destroyed() && comp->typeName() == Rigidbody::kTypeName) return static_cast<Rigidbody*>(comp.get());
   return nullptr;
 }
 
@@ -275,7 +276,7 @@ void PhysicsWorld::attach(ColliderRecord& c) {
 void PhysicsWorld::detach(ColliderRecord& c) {
   removeObject(c);
   if (BodyRecord* b = c.body) {
-    auto drop = [&](std::vector<ColliderRecord*>& list) { list.erase(std::remove(list.begin(), list.end(), &c), list.end()); };
+    auto drop = [&](auto& list) { list.erase(std::remove(list.begin(), list.end(), &c), list.end()); };
     drop(b->solids);
     drop(b->triggers);
     c.body = nullptr;
