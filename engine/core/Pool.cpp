@@ -1,5 +1,6 @@
 #include "engine/core/Pool.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -9,7 +10,8 @@ namespace {
 
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kPooledMax = 1024;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = 16 * 1024;
+constexpr std::size_t kChunkBlocks = 32;  // at least this many blocks a chunk
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooling = false;
@@ -21,11 +23,17 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-struct Pool {
-  FreeBlock* free[kPooledMax / kGrain + 1] = {};
-  std::vector<std::unique_ptr<char[]>> chunks;
+// Each size has chunks of its own, so that blocks of one size lie side by side: taken again
+// after a burst of frees, they come in a steady stride that the hardware can fetch ahead.
+struct Size {
+  FreeBlock* free = nullptr;
   char* cursor = nullptr;
   std::size_t left = 0;
+};
+
+struct Pool {
+  Size sizes[kPooledMax / kGrain + 1];
+  std::vector<std::unique_ptr<char[]>> chunks;
   Usage usage;
 };
 
@@ -44,24 +52,26 @@ void* take(std::size_t size) {
   if (!kPooling || size > kPooledMax) return ::operator new(size);
   Pool& p = storage.pool;
   const std::size_t cls = (size + kGrain - 1) / kGrain;
-  p.usage.used += cls * kGrain;
-  if (FreeBlock* b = p.free[cls]) {
-    p.free[cls] = b->next;
+  const std::size_t bytes = cls * kGrain;
+  Size& s = p.sizes[cls];
+  p.usage.used += bytes;
+  if (FreeBlock* b = s.free) {
+    s.free = b->next;
     // The list runs through freed memory gone cold; fetch the next block while this one is
     // filled, so a burst of copies does not wait on each link in turn.
     __builtin_prefetch(b->next, 1);
     return b;
   }
-  const std::size_t bytes = cls * kGrain;
-  if (p.left < bytes) {
-    p.chunks.push_back(std::unique_ptr<char[]>(new char[kChunkBytes]));  // no need to zero it
-    p.cursor = p.chunks.back().get();
-    p.left = kChunkBytes;
-    p.usage.reserved += kChunkBytes;
+  if (s.left < bytes) {
+    const std::size_t chunk = std::max(kChunkBytes, bytes * kChunkBlocks);
+    p.chunks.push_back(std::unique_ptr<char[]>(new char[chunk]));  // no need to zero it
+    s.cursor = p.chunks.back().get();
+    s.left = chunk;
+    p.usage.reserved += chunk;
   }
-  void* block = p.cursor;
-  p.cursor += bytes;
-  p.left -= bytes;
+  void* block = s.cursor;
+  s.cursor += bytes;
+  s.left -= bytes;
   return block;
 }
 
@@ -72,8 +82,8 @@ void give(void* block, std::size_t size) {
   const std::size_t cls = (size + kGrain - 1) / kGrain;
   p.usage.used -= cls * kGrain;
   auto* b = static_cast<FreeBlock*>(block);
-  b->next = p.free[cls];
-  p.free[cls] = b;
+  b->next = p.sizes[cls].free;
+  p.sizes[cls].free = b;
 }
 
 Usage usage() { return storage.pool.usage; }
