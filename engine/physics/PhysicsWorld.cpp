@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsRecords.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <typeinfo>
 
 namespace engine {
@@ -29,6 +32,14 @@ using detail::JointRecord;
 namespace tag = detail::tag;
 
 namespace {
+
+// Under AddressSanitizer every Bullet body takes the general heap, so that a use after free is
+// caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseBodies = false;
+#else
+constexpr bool kReuseBodies = true;
+#endif
 
 // Beyond the layer matrix: a body never meets its own parts, and pairs that can neither push
 // nor report anything (static-static, kinematic-kinematic without a trigger) stay out.
@@ -134,6 +145,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& c : colliders_) removeObject(*c);
   for (auto& b : bodies_)
     if (b->inWorld) bt_->world.removeRigidBody(b->body.get());
+  for (void* storage : spareBodies_) btAlignedFree(storage);
 }
 
 void PhysicsWorld::setGravity(glm::vec3 g) {
@@ -158,7 +170,15 @@ void PhysicsWorld::add(Rigidbody& rb) {
   b.rigidbody = &rb;
   b.seq = nextSeq_++;
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &b.empty);
-  b.body = std::make_unique<btRigidBody>(info);
+  if (spareBodies_.empty()) {
+    b.body = std::make_unique<btRigidBody>(info);
+  } else {
+    // Cleared as Bullet's allocator clears a new one, so a reused body starts exactly alike.
+    void* storage = spareBodies_.back();
+    spareBodies_.pop_back();
+    std::memset(storage, 0, sizeof(btRigidBody));
+    b.body.reset(new (storage) btRigidBody(info));
+  }
   b.body->setUserPointer(static_cast<Handle*>(&b));
   b.slot = bodies_.size();
   bodies_.push_back(std::move(rec));
@@ -182,6 +202,10 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
   b->solids.clear();
   b->triggers.clear();
+  if (kReuseBodies) {
+    b->body->~btRigidBody();
+    spareBodies_.push_back(b->body.release());
+  }
   eraseSlot(bodies_, b);
   orderDirty_ = true;
   for (ColliderRecord* c : attached) {

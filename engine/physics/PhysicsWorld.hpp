@@ -119,6 +119,9 @@ private:
   std::uint32_t nextSeq_ = 1;
   bool orderDirty_ = false;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;  // parents before children
+  // Storage of removed bodies' Bullet objects, for the next ones: crowds come and go by the
+  // thousand, and Bullet's allocator takes the general heap and clears every body it hands out.
+  std::vector<void*> spareBodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<detail::JointRecord>> joints_;
   ContactTracker contacts_;
