@@ -46,6 +46,23 @@ union Immortal {
 };
 constinit Immortal storage;
 
+// A new block from the size's current chunk, or from a new chunk. Kept out of take(), whose
+// common case then needs no registers saved.
+[[gnu::noinline]] void* carve(Size& s, std::size_t bytes) {
+  Pool& p = storage.pool;
+  if (s.left < bytes) {
+    const std::size_t chunk = std::max(kChunkBytes, bytes * kChunkBlocks);
+    p.chunks.push_back(std::unique_ptr<char[]>(new char[chunk]));  // no need to zero it
+    s.cursor = p.chunks.back().get();
+    s.left = chunk;
+    p.usage.reserved += chunk;
+  }
+  void* block = s.cursor;
+  s.cursor += bytes;
+  s.left -= bytes;
+  return block;
+}
+
 }  // namespace
 
 void* take(std::size_t size) {
@@ -62,17 +79,7 @@ void* take(std::size_t size) {
     __builtin_prefetch(b->next, 1);
     return b;
   }
-  if (s.left < bytes) {
-    const std::size_t chunk = std::max(kChunkBytes, bytes * kChunkBlocks);
-    p.chunks.push_back(std::unique_ptr<char[]>(new char[chunk]));  // no need to zero it
-    s.cursor = p.chunks.back().get();
-    s.left = chunk;
-    p.usage.reserved += chunk;
-  }
-  void* block = s.cursor;
-  s.cursor += bytes;
-  s.left -= bytes;
-  return block;
+  return carve(s, bytes);
 }
 
 void give(void* block, std::size_t size) {

@@ -226,7 +226,9 @@ void PhysicsWorld::add(Collider& collider) {
   colliders_.push_back(std::move(rec));
   collider.record_ = &c;
   collider.physics_ = this;
-  ColliderRecord** tail = &collidersOn_[&collider.gameObject()];
+  const std::uint32_t object = collider.gameObject().id().index;
+  if (object >= collidersOn_.size()) collidersOn_.resize(object + 1);
+  ColliderRecord** tail = &collidersOn_[object];
   while (*tail) tail = &(*tail)->nextOnObject;
   *tail = &c;
   buildShape(c);
@@ -239,11 +241,9 @@ void PhysicsWorld::remove(Collider& collider) {
   detach(*c);
   collider.record_ = nullptr;
   collider.physics_ = nullptr;
-  const auto on = collidersOn_.find(&collider.gameObject());
-  ColliderRecord** link = &on->second;
+  ColliderRecord** link = &collidersOn_[collider.gameObject().id().index];
   while (*link != c) link = &(*link)->nextOnObject;
   *link = c->nextOnObject;
-  if (!on->second) collidersOn_.erase(on);
   eraseSlot(colliders_, c);
 }
 
@@ -312,8 +312,8 @@ void PhysicsWorld::detach(ColliderRecord& c) {
 }
 
 void PhysicsWorld::reattachBelow(const Transform& t) {
-  if (const auto on = collidersOn_.find(&t.gameObject()); on != collidersOn_.end())
-    for (ColliderRecord* c = on->second; c;) {
+  if (const std::uint32_t object = t.gameObject().id().index; object < collidersOn_.size())
+    for (ColliderRecord* c = collidersOn_[object]; c;) {
       ColliderRecord* next = c->nextOnObject;
       if (bodyAbove(*c->collider) != c->body) {
         detach(*c);

@@ -1,7 +1,6 @@
 #pragma once
 // The physics system: keeps Bullet's world in step with the bodies, colliders and joints of the
 // engine world, steps it after every fixedUpdate and then delivers the contacts.
-#include "engine/core/Pool.hpp"
 #include "engine/core/System.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/CollisionLayers.hpp"
@@ -107,11 +106,10 @@ private:
   std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
   std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
 
-  // The first registered collider of each object, so a new body finds the colliders below it
-  // without asking every component of its tree for its type.
-  std::unordered_map<const GameObject*, detail::ColliderRecord*, std::hash<const GameObject*>, std::equal_to<>,
-                     pool::Allocator<std::pair<const GameObject* const, detail::ColliderRecord*>>>
-      collidersOn_;
+  // The first registered collider of each object, by the object's slot in the object table, so
+  // a new body finds the colliders below it without asking every component of its tree for its
+  // type. A record leaves before its object goes, so a slot's entry never outlives the object.
+  std::vector<detail::ColliderRecord*> collidersOn_;
   std::unique_ptr<Bullet> bt_;
   CollisionLayers layers_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
