@@ -27,7 +27,7 @@ public:
       slots_.assign(std::max(size, slots_.size()), {});
       stamp_ = 1;
     }
-    mask_ = slots_.size() - 1;
+    mask_ = size - 1;  // only the front of a table grown for a big tree: a small copy stays in cache
   }
   void add(ObjectId from, ObjectId to) {
     std::size_t i = hash(from);
