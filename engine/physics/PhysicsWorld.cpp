@@ -343,11 +343,20 @@ std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
 
 std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
   const ShapeKey key{typeid(collider), collider.shapeParams(), scale};
+  // Sizes first: comparing two different types compares their names.
+  for (const RecentShape& recent : recentShapes_)
+    if (recent.key.params == key.params && recent.key.scale == key.scale && recent.key.type == key.type) return recent.shape;
   std::weak_ptr<btCollisionShape>& slot = shapes_[key];
-  if (auto shape = slot.lock()) return shape;
-  if (shapes_.size() > 64) std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
-  std::shared_ptr<btCollisionShape> shape = collider.makeShape(scale);
-  shapes_[key] = shape;  // the erase above may have dropped the slot
+  std::shared_ptr<btCollisionShape> shape = slot.lock();
+  if (!shape) {
+    if (shapes_.size() > 64) std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
+    shape = collider.makeShape(scale);
+    shapes_[key] = shape;  // the erase above may have dropped the slot
+  }
+  if (recentShapes_.size() < kRecentShapes)
+    recentShapes_.push_back({key, shape});
+  else
+    recentShapes_[nextRecent_++ % kRecentShapes] = {key, shape};
   return shape;
 }
 

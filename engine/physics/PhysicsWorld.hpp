@@ -105,6 +105,15 @@ private:
   };
   std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
   std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
+  // A crowd of one prefab asks for the same few shapes in turn: the last ones handed out are
+  // looked at before the map (and kept alive while they are among them).
+  struct RecentShape {
+    ShapeKey key;
+    std::shared_ptr<btCollisionShape> shape;
+  };
+  static constexpr std::size_t kRecentShapes = 8;
+  std::vector<RecentShape> recentShapes_;
+  std::size_t nextRecent_ = 0;  // the oldest, replaced next
 
   // The first registered collider of each object, by the object's slot in the object table, so
   // a new body finds the colliders below it without asking every component of its tree for its
