@@ -4,6 +4,7 @@
 // bodies (a capsule per climber, seven kinematic body parts that meet nothing in the crowd).
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/SceneLoader.hpp"
+#include "engine/core/Pool.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/CollisionLayers.hpp"
@@ -44,6 +45,13 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
+
+// The engine's pool keeps freed blocks for reuse, so the heap alone would count a climber only
+// when the pool had to grow: its blocks count as they are handed out instead.
+long long ourBytes() {
+  const engine::pool::Usage pool = engine::pool::usage();
+  return gLiveBytes - static_cast<long long>(pool.reserved) + static_cast<long long>(pool.used);
+}
 
 constexpr float kStep = 0.02f;
 
@@ -91,13 +99,13 @@ void BM_AddToPlayer1000(benchmark::State& state) {
   double bytesPerClimber = 0;
   std::vector<double> times;
   for (auto _ : state) {
-    const long long before = gLiveBytes;
+    const long long before = ourBytes();
     const auto t0 = std::chrono::steady_clock::now();
     level.manager->addtoplayer(1000);
     times.push_back(msSince(t0));
     state.PauseTiming();
     level.world.frame(kStep);  // the copies start and their bodies enter the physics world
-    bytesPerClimber = double(gLiveBytes - before) / 1000;
+    bytesPerClimber = double(ourBytes() - before) / 1000;
     level.manager->removefromplayer(1000, false);
     for (auto* root : level.world.roots())
       if (root->name.starts_with("Climber(Clone)")) level.world.destroy(*root);
@@ -116,10 +124,10 @@ void BM_ClimberMemory(benchmark::State& state) {
   Level level(false);
   double bytesPerClimber = 0;
   for (auto _ : state) {
-    const long long before = gLiveBytes;
+    const long long before = ourBytes();
     level.manager->addtoplayer(1000);
     level.world.frame(kStep);
-    bytesPerClimber = double(gLiveBytes - before) / 1000;
+    bytesPerClimber = double(ourBytes() - before) / 1000;
   }
   state.SetLabel("our memory per climber, beyond Bullet's|bytes");
   state.counters["fig_ours"] = bytesPerClimber;

@@ -113,7 +113,6 @@ void GameManager::addtoplayer(int num) {
     if (num <= 0) return;
   }
   PlayerController& leader = *playercrowd.front();
-  engine::GameObject& original = leader.gameObject();
   const glm::vec3 position = leader.transform().position();
   const glm::quat rotation = leader.transform().rotation();
   const engine::Rigidbody* leaderBody = leader.body();
@@ -123,18 +122,16 @@ void GameManager::addtoplayer(int num) {
     glm::vec2 d = engine::Random::insideUnitCircle();
     if (const float len = glm::length(d); len > 0) d /= len;
     const float spread = i < kCloseCopies ? 0.0f : kCopyCell * std::sqrt(static_cast<float>(i - kCloseCopies + 1) / glm::pi<float>());
-    engine::GameObject& copy = engine::instantiate(original, position + (kSpawnSpacing + spread) * glm::vec3(d, 0.0f), rotation);
+    PlayerController& member = engine::instantiate(leader, position + (kSpawnSpacing + spread) * glm::vec3(d, 0.0f), rotation);
     ++unjoined_;
-    copy.name += std::to_string(i);
-    auto* member = copy.getComponent<PlayerController>();
-    if (!member) continue;
-    if (engine::Rigidbody* rb = member->body(); rb && leaderBody) {
+    member.gameObject().name += std::to_string(i);
+    if (engine::Rigidbody* rb = member.body(); rb && leaderBody) {
       rb->mass = leaderBody->mass / kFollowerMassShare;
       rb->drag = leaderBody->drag / kFollowerDragShare;
     }
-    member->camc = leader.camc;
+    member.camc = leader.camc;
     if (pressing)
-      if (CharacterCtrl* c = member->character.get()) c->climb();
+      if (CharacterCtrl* c = member.character.get()) c->climb();
   }
 }
 

@@ -9,24 +9,6 @@
 
 namespace engine {
 
-FieldLayout::FieldLayout(Component& sample, std::size_t size) {
-  struct Recorder final : FieldVisitor {
-    FieldLayout& layout;
-    const char* base;
-    std::size_t size;
-    Recorder(FieldLayout& l, const char* b, std::size_t s) : layout(l), base(b), size(s) {}
-    void visit(const FieldDesc& f) override {
-      const auto* at = static_cast<const char*>(f.value);
-      if (at < base || at >= base + size) layout.byOffset = false;
-      FieldDesc d = f;
-      d.value = reinterpret_cast<void*>(at - base);
-      d.enumNames = nullptr;  // only valid during the visit
-      layout.fields.push_back(d);
-    }
-  } recorder(*this, reinterpret_cast<const char*>(&sample), size);
-  sample.fields(recorder);
-}
-
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/FieldLayout.hpp"
 #include "engine/core/Fields.hpp"
 #include "engine/core/Methods.hpp"
 #include "engine/core/Object.hpp"
@@ -10,14 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-// Where a type's listed fields sit inside it, learnt once per type, so that copying a
-// component does not walk its field list through the visitor every time.
-struct FieldLayout {
-  FieldLayout(Component& sample, std::size_t size);
-  std::vector<FieldDesc> fields;  // value holds the offset from the component's address
-  bool byOffset = true;           // false if a field lives outside the object itself
-};
 
 class Behaviour;
 class Collider;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string n, State state) : name(std::move(n)), world_(&world), state_(state) {
+GameObject::GameObject(World& world, std::string n, State state, std::size_t components)
+    : name(std::move(n)), world_(&world), state_(state) {
+  components_.reserve(components);
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->owner_ = this;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Pool.hpp"
 
 #include <memory>
 #include <string>
@@ -15,12 +16,14 @@ class World;
 class GameObject : public Object {
 public:
   static constexpr std::string_view kTypeName = "GameObject";
+  using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
   // Staged: built by a loader or Instantiate, not yet awake. Live: in play.
   // Asset: a prefab kept as a template; never awake, never updated, only copied.
   enum class State { Staged, Live, Asset };
 
-  GameObject(World& world, std::string name, State state);
+  // Room is made for `components` components, the transform included.
+  GameObject(World& world, std::string name, State state, std::size_t components = 1);
   ~GameObject() override;
 
   std::string name;
@@ -43,7 +46,6 @@ public:
     return static_cast<T&>(addComponent(std::make_unique<T>()));
   }
   Component& addComponent(std::unique_ptr<Component> component);
-  void reserveComponents(std::size_t n) { components_.reserve(n); }
 
   template <class T>
   T* getComponent() const {
@@ -60,7 +62,7 @@ public:
   template <class T>
   std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // "Parent/Child" from the root down, for messages.
   std::string path() const;
@@ -79,7 +81,7 @@ private:
   World* world_;
   State state_;
   Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   std::uint32_t componentsVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true only for live objects

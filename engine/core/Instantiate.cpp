@@ -4,6 +4,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -15,31 +16,40 @@ struct Collector final : FieldVisitor {
 };
 
 // Original id -> copy id for every object and component of the copied tree: a small
-// open-addressing table, reused between calls so that copying allocates nothing for it.
+// open-addressing table, reused between calls so that copying allocates nothing for it. An
+// entry counts only when stamped with the current copy, so starting a copy clears nothing.
 class Remap {
 public:
   void reset(std::size_t expected) {
     std::size_t size = 16;
     while (size < expected * 2) size *= 2;
-    slots_.assign(size, {});
-    mask_ = size - 1;
+    if (size > slots_.size() || ++stamp_ == 0) {
+      slots_.assign(std::max(size, slots_.size()), {});
+      stamp_ = 1;
+    }
+    mask_ = size - 1;  // only the front of a table grown for a big tree: a small copy stays in cache
   }
   void add(ObjectId from, ObjectId to) {
     std::size_t i = hash(from);
-    while (slots_[i].first) i = (i + 1) & mask_;
-    slots_[i] = {from, to};
+    while (slots_[i].stamp == stamp_) i = (i + 1) & mask_;
+    slots_[i] = {from, to, stamp_};
   }
   ObjectId operator()(ObjectId id) const {
     if (!id) return id;
-    for (std::size_t i = hash(id); slots_[i].first; i = (i + 1) & mask_)
-      if (slots_[i].first == id) return slots_[i].second;
+    for (std::size_t i = hash(id); slots_[i].stamp == stamp_; i = (i + 1) & mask_)
+      if (slots_[i].from == id) return slots_[i].to;
     return id;
   }
 
 private:
+  struct Entry {
+    ObjectId from, to;
+    std::uint32_t stamp = 0;
+  };
   std::size_t hash(ObjectId id) const { return (id.index * 2654435761u) & mask_; }
-  std::vector<std::pair<ObjectId, ObjectId>> slots_;
+  std::vector<Entry> slots_;
   std::size_t mask_ = 0;
+  std::uint32_t stamp_ = 0;
 };
 
 template <class T>
@@ -80,6 +90,42 @@ void copyValue(const FieldDesc& f, void* dst, const void* src, const Remap& rema
   }
 }
 
+// Plain runs are a few words long: copied inline, word by word, rather than through a call.
+void copyBytes(char* dst, const char* src, std::uint32_t n) {
+  for (; n >= 8; n -= 8, dst += 8, src += 8) std::memcpy(dst, src, 8);
+  if (n >= 4) {
+    std::memcpy(dst, src, 4);
+    n -= 4, dst += 4, src += 4;
+  }
+  for (; n > 0; --n) *dst++ = *src++;
+}
+
+// Straight through the type's layout: plain runs byte for byte, then references, then the rest.
+void copyByLayout(const FieldLayout& layout, char* dst, const char* src, const Remap& remap) {
+  for (const FieldLayout::Bytes& b : layout.plain) copyBytes(dst + b.offset, src + b.offset, b.size);
+  for (const std::uint32_t offset : layout.refs) {
+    ObjectId id;
+    std::memcpy(&id, src + offset, sizeof id);
+    id = remap(id);
+    std::memcpy(dst + offset, &id, sizeof id);
+  }
+  for (const FieldDesc& f : layout.owning) {
+    const auto offset = reinterpret_cast<std::uintptr_t>(f.value);
+    copyValue(f, dst + offset, src + offset, remap);
+  }
+}
+
+// For a type with a field outside the object: both field lists, visited.
+void copyByVisit(Component& from, Component& to, const Remap& remap) {
+  static std::vector<FieldDesc> a, b;
+  a.clear();
+  b.clear();
+  Collector ca(a), cb(b);
+  from.fields(ca);
+  to.fields(cb);
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) copyValue(b[i], b[i].value, a[i].value, remap);
+}
+
 struct Copy {
   Component* from;
   Component* to;
@@ -92,10 +138,9 @@ std::size_t countTree(const GameObject& go) {
 }
 
 GameObject& cloneTree(World& world, GameObject& original, Transform* parent, Remap& remap, std::vector<Copy>& copies) {
-  GameObject& clone = world.createStaged(original.name, parent);
+  GameObject& clone = world.createStaged(original.name, parent, original.components().size());
   clone.layer = original.layer;
   if (!original.activeSelf()) clone.setActive(false);
-  clone.reserveComponents(original.components().size());
   clone.transform().reserveChildren(original.transform().children().size());
   remap.add(original.id(), clone.id());
   remap.add(original.transform().id(), clone.transform().id());
@@ -112,53 +157,52 @@ GameObject& cloneTree(World& world, GameObject& original, Transform* parent, Rem
   return clone;
 }
 
+// Scratch space kept between calls (the engine runs on one thread; nothing here calls out).
+Remap remap;
+
 }  // namespace
 
 GameObject& cloneStaged(GameObject& original, Transform* parent) {
   World& world = original.world();
-  // Scratch space kept between calls (the engine runs on one thread).
-  static Remap remap;
   static std::vector<Copy> copies;
-  static std::vector<FieldDesc> from, to;
   const std::size_t count = countTree(original);
   remap.reset(count);
   copies.clear();
   copies.reserve(count);
   GameObject& root = cloneTree(world, original, parent, remap, copies);
-
   for (const Copy& c : copies) {
     const FieldLayout& layout = c.from->fieldLayout();
-    if (layout.byOffset) {
-      auto* src = reinterpret_cast<char*>(c.from);
-      auto* dst = reinterpret_cast<char*>(c.to);
-      for (const FieldDesc& f : layout.fields) {
-        const auto offset = reinterpret_cast<std::uintptr_t>(f.value);
-        copyValue(f, dst + offset, src + offset, remap);
-      }
-      continue;
-    }
-    from.clear();
-    to.clear();
-    Collector a(from), b(to);
-    c.from->fields(a);
-    c.to->fields(b);
-    for (std::size_t i = 0; i < std::min(from.size(), to.size()); ++i) copyValue(to[i], to[i].value, from[i].value, remap);
+    if (layout.byOffset)
+      copyByLayout(layout, reinterpret_cast<char*>(c.to), reinterpret_cast<const char*>(c.from), remap);
+    else
+      copyByVisit(*c.from, *c.to, remap);
   }
   return root;
 }
+
 GameObject& instantiate(GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
   GameObject& root = cloneStaged(original, parent);
   root.name = original.name + "(Clone)";
   root.transform().setPositionAndRotation(position, rotation);
-  original.world().activate({&root});
+  original.world().activate(root);
   return root;
 }
 
 GameObject& instantiate(GameObject& original) {
   GameObject& root = cloneStaged(original, original.transform().parent());
   root.name = original.name + "(Clone)";
-  original.world().activate({&root});
+  original.world().activate(root);
   return root;
+}
+
+Component& instantiate(Component& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+  GameObject& root = cloneStaged(original.gameObject(), parent);
+  // Looked up before waking: awake code may copy other trees, which reuses the table.
+  auto& copy = *static_cast<Component*>(Object::find(remap(original.id())));
+  root.name = original.gameObject().name + "(Clone)";
+  root.transform().setPositionAndRotation(position, rotation);
+  original.world().activate(root);
+  return copy;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/core/Object.hpp"
 
-#include <memory>
+#include "engine/core/Pool.hpp"
 
 namespace engine {
 namespace {
@@ -11,89 +11,34 @@ struct Slot {
 };
 
 struct Table {
-  std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the null id
+  std::vector<Slot> slots;  // slot 0, the null id, is made with the first object
   std::vector<std::uint32_t> freeSlots;
   std::size_t live = 0;
 };
 
-Table& table() {
-  static Table t;
-  return t;
-}
-
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kPooledMax = 1024;
-constexpr std::size_t kBlockBytes = 64 * 1024;
-
-struct FreeBlock {
-  FreeBlock* next;
+// Never destroyed: objects may outlive the static destruction order. Constant-initialised, so
+// the hot paths (every Ref lookup, every new object) need no first-use guard.
+union Immortal {
+  Table table;
+  constexpr Immortal() : table() {}
+  ~Immortal() {}
 };
-
-struct Pool {
-  FreeBlock* free[kPooledMax / kGrain + 1] = {};
-  std::vector<std::unique_ptr<char[]>> chunks;
-  char* cursor = nullptr;
-  std::size_t left = 0;
-
-  void* take(std::size_t size) {
-    const std::size_t cls = (size + kGrain - 1) / kGrain;
-    if (FreeBlock* b = free[cls]) {
-      free[cls] = b->next;
-      return b;
-    }
-    const std::size_t bytes = cls * kGrain;
-    if (left < bytes) {
-      chunks.push_back(std::unique_ptr<char[]>(new char[kBlockBytes]));  // no need to zero it
-      cursor = chunks.back().get();
-      left = kBlockBytes;
-    }
-    void* p = cursor;
-    cursor += bytes;
-    left -= bytes;
-    return p;
-  }
-  void give(void* p, std::size_t size) {
-    const std::size_t cls = (size + kGrain - 1) / kGrain;
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = free[cls];
-    free[cls] = b;
-  }
-};
-
-Pool& pool() {
-  static Pool* p = new Pool;  // never freed: objects may outlive static destruction order
-  return *p;
-}
+constinit Immortal storage;
 
 }  // namespace
 
-// Under AddressSanitizer every object takes the general heap, so that a use after free is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooling = false;
-#else
-constexpr bool kPooling = true;
-#endif
+void* Object::operator new(std::size_t size) { return pool::take(size); }
 
-void* Object::operator new(std::size_t size) {
-  if (!kPooling || size > kPooledMax) return ::operator new(size);
-  return pool().take(size);
-}
-
-void Object::operator delete(void* p, std::size_t size) {
-  if (!p) return;
-  if (!kPooling || size > kPooledMax)
-    ::operator delete(p);
-  else
-    pool().give(p, size);
-}
+void Object::operator delete(void* p, std::size_t size) { pool::give(p, size); }
 
 Object::Object() {
-  auto& t = table();
+  Table& t = storage.table;
   std::uint32_t index;
   if (!t.freeSlots.empty()) {
     index = t.freeSlots.back();
     t.freeSlots.pop_back();
   } else {
+    if (t.slots.empty()) t.slots.emplace_back();
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.emplace_back();
   }
@@ -103,7 +48,7 @@ Object::Object() {
 }
 
 Object::~Object() {
-  auto& t = table();
+  Table& t = storage.table;
   auto& slot = t.slots[id_.index];
   slot.object = nullptr;
   ++slot.generation;
@@ -112,12 +57,12 @@ Object::~Object() {
 }
 
 Object* Object::find(ObjectId id) {
-  auto& t = table();
+  const Table& t = storage.table;
   if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
   const auto& slot = t.slots[id.index];
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::liveCount() { return table().live; }
+std::size_t Object::liveCount() { return storage.table.live; }
 
 }  // namespace engine

@@ -24,8 +24,7 @@ public:
 
   ObjectId id() const { return id_; }
 
-  // Objects come and go by the thousand (crowds, copies); small ones are kept in free lists
-  // per size instead of going back to the general heap. Single-threaded, like the engine.
+  // Objects come and go by the thousand (crowds, copies): their memory comes from the pool.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale in a parent/child hierarchy. Every game object has exactly one.
 #include "engine/core/Component.hpp"
+#include "engine/core/Pool.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -13,10 +14,12 @@ namespace engine {
 class Transform final : public Component {
   SWARM_COMPONENT(Transform)
 
+  using ChildList = std::vector<Transform*, pool::Allocator<Transform*>>;
+
   void fields(FieldVisitor& v) override;
 
   Transform* parent() const { return parent_; }
-  const std::vector<Transform*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   void reserveChildren(std::size_t n) { children_.reserve(n); }
   // Keeps the world pose unless worldPositionStays is false.
   void setParent(Transform* parent, bool worldPositionStays = true);
@@ -54,7 +57,7 @@ private:
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   std::uint32_t version_ = 0;
 };
 

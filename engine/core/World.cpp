@@ -28,8 +28,8 @@ bool World::hasCurrent() { return currentWorld != nullptr; }
 
 // ---- objects ----
 
-GameObject& World::makeObject(std::string name, Transform* parent, GameObject::State state) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), state));
+GameObject& World::makeObject(std::string name, Transform* parent, GameObject::State state, std::size_t components) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), state, components));
   GameObject& go = *objects_.back();
   go.slot_ = objects_.size() - 1;
   if (parent) {
@@ -45,27 +45,34 @@ GameObject& World::createObject(std::string name, Transform* parent) {
   return go;
 }
 
-GameObject& World::createStaged(std::string name, Transform* parent) {
-  return makeObject(std::move(name), parent, GameObject::State::Staged);
+GameObject& World::createStaged(std::string name, Transform* parent, std::size_t components) {
+  return makeObject(std::move(name), parent, GameObject::State::Staged, components);
 }
 
 GameObject& World::createAsset(std::string name, Transform* parent) {
   return makeObject(std::move(name), parent, GameObject::State::Asset);
 }
 
+// Every object is live (and its behaviours listed) before the first awake runs,
+// so awake code may look at any object of the tree.
 void World::activate(const std::vector<GameObject*>& roots) {
-  // Every object is live (and its behaviours listed) before the first awake runs,
-  // so awake code may look at any object of the tree.
-  auto live = [&](auto& self, GameObject& go) -> void {
-    go.state_ = GameObject::State::Live;
-    for (auto& c : go.components_) registerComponent(*c);
-    for (Transform* child : go.transform().children()) self(self, child->gameObject());
-  };
-  for (GameObject* root : roots) live(live, *root);
+  for (GameObject* root : roots) makeLive(*root);
   for (GameObject* root : roots) {
     Transform* parent = root->transform().parent();
     root->refreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
   }
+}
+
+void World::activate(GameObject& root) {
+  makeLive(root);
+  Transform* parent = root.transform().parent();
+  root.refreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void World::makeLive(GameObject& go) {
+  go.state_ = GameObject::State::Live;
+  for (auto& c : go.components_) registerComponent(*c);
+  for (Transform* child : go.transform().children()) makeLive(child->gameObject());
 }
 
 void World::registerComponent(Component& c) {
@@ -233,19 +240,21 @@ void World::compact() {
 
 void World::runPendingStarts() {
   if (pendingStart_.empty()) return;
-  std::vector<ObjectId> waiting;
+  stillWaiting_.clear();
   // start() may create objects; they join the end of the list and start in this pass too.
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     auto* b = static_cast<Behaviour*>(Object::find(pendingStart_[i]));
     if (!b || b->started_ || b->destroyed()) continue;
     if (!b->isActiveAndEnabled()) {
-      waiting.push_back(pendingStart_[i]);
+      stillWaiting_.push_back(pendingStart_[i]);
       continue;
     }
     b->started_ = true;
     b->start();
   }
-  pendingStart_ = std::move(waiting);
+  // Swapped, not moved: both lists keep their room for the next burst of new behaviours.
+  pendingStart_.swap(stillWaiting_);
+  stillWaiting_.clear();
 }
 
 void World::runFixedStep() {

@@ -41,12 +41,14 @@ public:
 
   // A live, awake object (made from code). Its components wake as they are added.
   GameObject& createObject(std::string name, Transform* parent = nullptr);
-  // A staged object for loaders: awake only when activate() is called on its root.
-  GameObject& createStaged(std::string name, Transform* parent = nullptr);
+  // A staged object for loaders: awake only when activate() is called on its root. Room is
+  // made for `components` components, the transform included.
+  GameObject& createStaged(std::string name, Transform* parent = nullptr, std::size_t components = 1);
   // A prefab template; never awake, only copied by instantiate.
   GameObject& createAsset(std::string name, Transform* parent = nullptr);
   // Wakes staged trees: awake + onEnable of every active object, start on their first frame.
   void activate(const std::vector<GameObject*>& roots);
+  void activate(GameObject& root);
 
   // Takes effect at the end of the frame; the object gets no further callbacks.
   void destroy(GameObject& object);
@@ -120,7 +122,8 @@ private:
     bool cancelled = false;
   };
 
-  GameObject& makeObject(std::string name, Transform* parent, GameObject::State state);
+  GameObject& makeObject(std::string name, Transform* parent, GameObject::State state, std::size_t components = 1);
+  void makeLive(GameObject& go);  // state and behaviour lists, for the whole tree
   void registerComponent(Component& c);
   void wake(GameObject& object);  // awake + onEnable of the components
   void runPendingStarts();
@@ -144,6 +147,7 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
   std::vector<ObjectId> pendingStart_;
+  std::vector<ObjectId> stillWaiting_;  // scratch for runPendingStarts
   std::vector<ObjectId> destroyQueue_;          // objects
   std::vector<ObjectId> componentDestroyQueue_;
   std::uint64_t destroyRequests_ = 0;

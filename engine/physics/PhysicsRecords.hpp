@@ -2,6 +2,7 @@
 // What the physics world keeps for each body, collider and joint (inside engine/physics only).
 // A Bullet object's user pointer leads back here through Handle.
 #include "engine/core/Object.hpp"
+#include "engine/core/Pool.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 
@@ -40,6 +41,15 @@ struct Handle {
   enum class Kind { Body, Collider } kind;
 };
 
+// Records come and go with every copy of a prefab: their memory comes from the engine's pool.
+struct Pooled {
+  static void* operator new(std::size_t size) { return pool::take(size); }
+  static void operator delete(void* p, std::size_t size) { pool::give(p, size); }
+};
+
+template <class T>
+using PooledVector = std::vector<T, pool::Allocator<T>>;
+
 struct BodySettings {
   float mass, drag, angularDrag;
   bool useGravity, isKinematic;
@@ -55,7 +65,7 @@ struct ColliderSettings {
   friend bool operator==(const ColliderSettings&, const ColliderSettings&) = default;
 };
 
-struct ColliderRecord : Handle {
+struct ColliderRecord : Handle, Pooled {
   ColliderRecord() : Handle{Kind::Collider} {}
   // What every step reads first, together at the front.
   bool inWorld = false;
@@ -78,7 +88,7 @@ struct ColliderRecord : Handle {
   ColliderRecord* nextOnObject = nullptr;  // the object's colliders, in registration order
 };
 
-struct BodyRecord : Handle {
+struct BodyRecord : Handle, Pooled {
   BodyRecord() : Handle{Kind::Body} {}
   // What every step reads first, together at the front.
   int triggersInWorld = 0;  // trigger volumes of this body in Bullet's world
@@ -95,8 +105,8 @@ struct BodyRecord : Handle {
   btEmptyShape empty;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
-  std::vector<ColliderRecord*> solids;    // in compound child order
-  std::vector<ColliderRecord*> triggers;  // each with its own collision object
+  PooledVector<ColliderRecord*> solids;    // in compound child order
+  PooledVector<ColliderRecord*> triggers;  // each with its own collision object
   glm::vec3 com{0.0f};    // centre of mass in the object's axes, world units
   glm::vec3 scale{1.0f};
   std::uint32_t chain = 0;
@@ -104,7 +114,7 @@ struct BodyRecord : Handle {
   std::size_t slot = 0;
 };
 
-struct JointRecord {
+struct JointRecord : Pooled {
   Joint* joint = nullptr;
   Rigidbody* own = nullptr;  // the body on the joint's object, as found at ownSeen
   std::uint32_t ownSeen = ~0u;  // that object's component version when own was looked up

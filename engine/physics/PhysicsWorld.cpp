@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsRecords.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <typeinfo>
 
 namespace engine {
@@ -30,6 +33,14 @@ using detail::JointRecord;
 namespace tag = detail::tag;
 
 namespace {
+
+// Under AddressSanitizer every Bullet body takes the general heap, so that a use after free is
+// caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseBodies = false;
+#else
+constexpr bool kReuseBodies = true;
+#endif
 
 // Beyond the layer matrix: a body never meets its own parts, and pairs that can neither push
 // nor report anything (static-static, kinematic-kinematic without a trigger) stay out.
@@ -166,6 +177,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& c : colliders_) removeObject(*c);
   for (auto& b : bodies_)
     if (b->inWorld) bt_->world.removeRigidBody(b->body.get());
+  for (void* storage : spareBodies_) btAlignedFree(storage);
 }
 
 void PhysicsWorld::setGravity(glm::vec3 g) {
@@ -191,7 +203,15 @@ void PhysicsWorld::add(Rigidbody& rb) {
   b.transform = &rb.transform();
   b.seq = nextSeq_++;
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &b.empty);
-  b.body = std::make_unique<btRigidBody>(info);
+  if (spareBodies_.empty()) {
+    b.body = std::make_unique<btRigidBody>(info);
+  } else {
+    // Cleared as Bullet's allocator clears a new one, so a reused body starts exactly alike.
+    void* storage = spareBodies_.back();
+    spareBodies_.pop_back();
+    std::memset(storage, 0, sizeof(btRigidBody));
+    b.body.reset(new (storage) btRigidBody(info));
+  }
   b.body->setUserPointer(static_cast<Handle*>(&b));
   b.slot = bodies_.size();
   bodies_.push_back(std::move(rec));
@@ -215,6 +235,10 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
   b->solids.clear();
   b->triggers.clear();
+  if (kReuseBodies) {
+    b->body->~btRigidBody();
+    spareBodies_.push_back(b->body.release());
+  }
   eraseSlot(bodies_, b);
   orderDirty_ = true;
   for (ColliderRecord* c : attached) {
@@ -236,7 +260,9 @@ void PhysicsWorld::add(Collider& collider) {
   colliders_.push_back(std::move(rec));
   collider.record_ = &c;
   collider.physics_ = this;
-  ColliderRecord** tail = &collidersOn_[&collider.gameObject()];
+  const std::uint32_t object = collider.gameObject().id().index;
+  if (object >= collidersOn_.size()) collidersOn_.resize(object + 1);
+  ColliderRecord** tail = &collidersOn_[object];
   while (*tail) tail = &(*tail)->nextOnObject;
   *tail = &c;
   buildShape(c);
@@ -249,11 +275,9 @@ void PhysicsWorld::remove(Collider& collider) {
   detach(*c);
   collider.record_ = nullptr;
   collider.physics_ = nullptr;
-  const auto on = collidersOn_.find(&collider.gameObject());
-  ColliderRecord** link = &on->second;
+  ColliderRecord** link = &collidersOn_[collider.gameObject().id().index];
   while (*link != c) link = &(*link)->nextOnObject;
   *link = c->nextOnObject;
-  if (!on->second) collidersOn_.erase(on);
   eraseSlot(colliders_, c);
 }
 
@@ -280,11 +304,12 @@ void PhysicsWorld::remove(Joint& joint) {
 
 // ---- attachment ----
 
-// The object's first Rigidbody not being destroyed. Rigidbody is final, so a type compare finds
-// it without a dynamic_cast per component (this runs for every collider that joins).
+// The object's first Rigidbody not being destroyed. This runs for every collider that joins, on
+// each object up its chain, so it compares type names (unique: they key the component registry)
+// rather than type_info, whose compare runs a string compare for every other type.
 static Rigidbody* rigidbodyOn(const GameObject& go) {
   for (auto& comp : go.components())
-    if (!comp->destroyed() && typeid(*comp) == typeid(Rigidbody)) return static_cast<Rigidbody*>(comp.get());
+    if (!comp->destroyed() && comp->typeName() == Rigidbody::kTypeName) return static_cast<Rigidbody*>(comp.get());
   return nullptr;
 }
 
@@ -315,7 +340,7 @@ void PhysicsWorld::attach(ColliderRecord& c) {
 void PhysicsWorld::detach(ColliderRecord& c) {
   removeObject(c);
   if (BodyRecord* b = c.body) {
-    auto drop = [&](std::vector<ColliderRecord*>& list) { list.erase(std::remove(list.begin(), list.end(), &c), list.end()); };
+    auto drop = [&](auto& list) { list.erase(std::remove(list.begin(), list.end(), &c), list.end()); };
     drop(b->solids);
     drop(b->triggers);
     setBody(c, nullptr);
@@ -327,8 +352,8 @@ void PhysicsWorld::detach(ColliderRecord& c) {
 }
 
 void PhysicsWorld::reattachBelow(const Transform& t) {
-  if (const auto on = collidersOn_.find(&t.gameObject()); on != collidersOn_.end())
-    for (ColliderRecord* c = on->second; c;) {
+  if (const std::uint32_t object = t.gameObject().id().index; object < collidersOn_.size())
+    for (ColliderRecord* c = collidersOn_[object]; c;) {
       ColliderRecord* next = c->nextOnObject;
       if (bodyAbove(*c->collider) != c->body) {
         detach(*c);
@@ -358,11 +383,20 @@ std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
 
 std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
   const ShapeKey key{typeid(collider), collider.shapeParams(), scale};
+  // Sizes first: comparing two different types compares their names.
+  for (const RecentShape& recent : recentShapes_)
+    if (recent.key.params == key.params && recent.key.scale == key.scale && recent.key.type == key.type) return recent.shape;
   std::weak_ptr<btCollisionShape>& slot = shapes_[key];
-  if (auto shape = slot.lock()) return shape;
-  if (shapes_.size() > 64) std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
-  std::shared_ptr<btCollisionShape> shape = collider.makeShape(scale);
-  shapes_[key] = shape;  // the erase above may have dropped the slot
+  std::shared_ptr<btCollisionShape> shape = slot.lock();
+  if (!shape) {
+    if (shapes_.size() > 64) std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
+    shape = collider.makeShape(scale);
+    shapes_[key] = shape;  // the erase above may have dropped the slot
+  }
+  if (recentShapes_.size() < kRecentShapes)
+    recentShapes_.push_back({key, shape});
+  else
+    recentShapes_[nextRecent_++ % kRecentShapes] = {key, shape};
   return shape;
 }
 

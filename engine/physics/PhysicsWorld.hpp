@@ -109,10 +109,20 @@ private:
   };
   std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
   std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
+  // A crowd of one prefab asks for the same few shapes in turn: the last ones handed out are
+  // looked at before the map (and kept alive while they are among them).
+  struct RecentShape {
+    ShapeKey key;
+    std::shared_ptr<btCollisionShape> shape;
+  };
+  static constexpr std::size_t kRecentShapes = 8;
+  std::vector<RecentShape> recentShapes_;
+  std::size_t nextRecent_ = 0;  // the oldest, replaced next
 
-  // The first registered collider of each object, so a new body finds the colliders below it
-  // without asking every component of its tree for its type.
-  std::unordered_map<const GameObject*, detail::ColliderRecord*> collidersOn_;
+  // The first registered collider of each object, by the object's slot in the object table, so
+  // a new body finds the colliders below it without asking every component of its tree for its
+  // type. A record leaves before its object goes, so a slot's entry never outlives the object.
+  std::vector<detail::ColliderRecord*> collidersOn_;
   World& world_;
   std::uint64_t destroysSeen_ = 0;  // the world's destroy requests when destroyed parts were last purged
   std::unique_ptr<Bullet> bt_;
@@ -122,6 +132,9 @@ private:
   std::uint32_t nextSeq_ = 1;
   bool orderDirty_ = false;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;  // parents before children
+  // Storage of removed bodies' Bullet objects, for the next ones: crowds come and go by the
+  // thousand, and Bullet's allocator takes the general heap and clears every body it hands out.
+  std::vector<void*> spareBodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<detail::JointRecord>> joints_;
   ContactTracker contacts_;

@@ -15,6 +15,22 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Listed fields around unlisted working state, listed out of their order in memory.
+struct Interleaved : engine::Behaviour {
+  SWARM_COMPONENT(Interleaved)
+  void fields(engine::FieldVisitor& v) override {
+    v.field("last", last);
+    v.field("first", first);
+    v.field("second", second);
+    v.field("owner", owner);
+  }
+  float first = 1;
+  float second = 2;
+  int hidden = 0;  // not a field: sits between listed ones
+  bool last = false;
+  engine::Ref<engine::GameObject> owner;
+};
+
 TEST(InstantiateTest, ReferencesInsideTheTreeFollowTheCopyOthersStay) {
   Recorder::journal().clear();
   World world;
@@ -76,6 +92,66 @@ TEST(InstantiateTest, InactiveAndDisabledPartsStaySo) {
   GameObject& copy = engine::instantiate(root);
   EXPECT_FALSE(copy.transform().children().at(0)->gameObject().activeSelf());
   EXPECT_FALSE(copy.getComponent<Recorder>()->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstantiateTest, CopiesOnlyListedFieldsWhereverTheySit) {
+  World world;
+  GameObject& root = world.createObject("Root");
+  auto& original = root.addComponent<Interleaved>();
+  original.first = 10;
+  original.second = 20;
+  original.hidden = 99;
+  original.last = true;
+  original.owner = root;
+  auto& copy = *engine::instantiate(root).getComponent<Interleaved>();
+  EXPECT_EQ(copy.first, 10);
+  EXPECT_EQ(copy.second, 20);
+  EXPECT_TRUE(copy.last);
+  EXPECT_EQ(copy.hidden, 0) << "working state between fields starts from the default";
+  EXPECT_EQ(copy.owner.get(), &copy.gameObject());
+}
+
+TEST(InstantiateTest, CopyingAComponentCopiesItsObjectAndReturnsTheCounterpart) {
+  World world;
+  GameObject& root = world.createObject("Root");
+  GameObject& holder = world.createObject("Holder", &root.transform());
+  holder.addComponent<Interleaved>().first = 1;
+  auto& second = holder.addComponent<Interleaved>();
+  second.first = 2;
+  second.owner = root;
+  GameObject& below = world.createObject("Below", &holder.transform());
+
+  Interleaved& copy = engine::instantiate(second, {3, 0, 0}, {1, 0, 0, 0});
+  EXPECT_NE(&copy, &second);
+  EXPECT_EQ(copy.first, 2) << "the counterpart, not the first component of its type";
+  GameObject& copied = copy.gameObject();
+  EXPECT_EQ(copied.name, "Holder(Clone)");
+  EXPECT_EQ(copied.transform().parent(), nullptr);
+  EXPECT_NEAR(copied.transform().position().x, 3, 1e-6);
+  ASSERT_EQ(copied.transform().children().size(), 1u);
+  EXPECT_NE(&copied.transform().children()[0]->gameObject(), &below);
+  EXPECT_EQ(copy.owner.get(), &root) << "the parent is not part of the copy";
+}
+
+// Each copy remaps into itself only, whatever earlier copies left behind.
+TEST(InstantiateTest, EveryCopyRemapsIntoItself) {
+  World world;
+  GameObject& a = world.createObject("A");
+  GameObject& partOfA = world.createObject("PartOfA", &a.transform());
+  a.addComponent<Interleaved>().owner = partOfA;
+  GameObject& b = world.createObject("B");
+  b.addComponent<Interleaved>().owner = partOfA;  // outside B's tree
+
+  for (int i = 0; i < 3; ++i) {
+    GameObject& copy = engine::instantiate(a);
+    EXPECT_EQ(copy.getComponent<Interleaved>()->owner.get(), &copy.transform().children().at(0)->gameObject());
+  }
+  GameObject& copyOfB = engine::instantiate(b);
+  EXPECT_EQ(copyOfB.getComponent<Interleaved>()->owner.get(), &partOfA) << "not a part of an earlier copy of A";
 }
 
 }  // namespace

@@ -303,3 +303,43 @@ TEST_F(RigidbodyTest, InertPartJoinsThePhysicsWhereItsTransformIs) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+// A box and a capsule can be given the same four numbers: each still gets a shape of its kind.
+TEST_F(RigidbodyTest, CollidersOfTwoKindsWithEqualSizesKeepTheirOwnShapes) {
+  object("box", {0, 0, 0}).addComponent<BoxCollider>().size = {1, 2, 1};
+  auto& capsule = object("capsule", {10, 0, 0}).addComponent<CapsuleCollider>();
+  capsule.radius = 1;
+  capsule.height = 2;
+  capsule.direction = 1;
+  auto probe = [&](const char* name, glm::vec3 at) -> Recorder& {
+    Rigidbody& rb = ball(name, at);
+    rb.isKinematic = true;
+    auto* sphere = rb.getComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 0.1f;
+    return rb.gameObject().addComponent<Recorder>();
+  };
+  Recorder& besideBox = probe("beside box", {0.8f, 0, 0});  // outside the box's half width
+  Recorder& insideCapsule = probe("inside capsule", {10.8f, 0, 0});
+  step(2);
+  EXPECT_TRUE(besideBox.log.empty());
+  EXPECT_EQ(insideCapsule.count("tenter:capsule"), 1);
+}
+
+// Bodies come and go with every crowd; one made after another was removed starts afresh.
+TEST_F(RigidbodyTest, BodyMadeAfterARemovedOneStartsAtRest) {
+  Rigidbody& gone = ball("gone", {0, 0, 0});
+  step();
+  gone.setVelocity({5, 0, 0});
+  gone.addForce({0, 100, 0}, ForceMode::Force);
+  world.destroyImmediate(gone.gameObject());
+  Rigidbody& fresh = ball("fresh", {20, 0, 0});
+  step(10);
+  EXPECT_NEAR(glm::length(fresh.velocity()), 0.0f, 1e-6f);
+  EXPECT_NEAR(glm::distance(fresh.transform().position(), glm::vec3(20, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
+}  // namespace physics_test

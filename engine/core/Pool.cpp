@@ -1,0 +1,98 @@
+#include "engine/core/Pool.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace engine::pool {
+namespace {
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kPooledMax = 1024;
+constexpr std::size_t kChunkBytes = 16 * 1024;
+constexpr std::size_t kChunkBlocks = 32;  // at least this many blocks a chunk
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Each size has chunks of its own, so that blocks of one size lie side by side: taken again
+// after a burst of frees, they come in a steady stride that the hardware can fetch ahead.
+struct Size {
+  FreeBlock* free = nullptr;
+  char* cursor = nullptr;
+  std::size_t left = 0;
+};
+
+struct Pool {
+  Size sizes[kPooledMax / kGrain + 1];
+  std::vector<std::unique_ptr<char[]>> chunks;
+  Usage usage;
+};
+
+// Never destroyed: objects may outlive the static destruction order. Constant-initialised, so
+// taking a block needs no first-use guard.
+union Immortal {
+  Pool pool;
+  constexpr Immortal() : pool() {}
+  ~Immortal() {}
+};
+constinit Immortal storage;
+
+// A new block from the size's current chunk, or from a new chunk. Kept out of take(), whose
+// common case then needs no registers saved.
+[[gnu::noinline]] void* carve(Size& s, std::size_t bytes) {
+  Pool& p = storage.pool;
+  if (s.left < bytes) {
+    const std::size_t chunk = std::max(kChunkBytes, bytes * kChunkBlocks);
+    p.chunks.push_back(std::unique_ptr<char[]>(new char[chunk]));  // no need to zero it
+    s.cursor = p.chunks.back().get();
+    s.left = chunk;
+    p.usage.reserved += chunk;
+  }
+  void* block = s.cursor;
+  s.cursor += bytes;
+  s.left -= bytes;
+  return block;
+}
+
+}  // namespace
+
+void* take(std::size_t size) {
+  if (!kPooling || size > kPooledMax) return ::operator new(size);
+  Pool& p = storage.pool;
+  const std::size_t cls = (size + kGrain - 1) / kGrain;
+  const std::size_t bytes = cls * kGrain;
+  Size& s = p.sizes[cls];
+  p.usage.used += bytes;
+  if (FreeBlock* b = s.free) {
+    s.free = b->next;
+    // The list runs through freed memory gone cold; fetch the next block while this one is
+    // filled, so a burst of copies does not wait on each link in turn.
+    __builtin_prefetch(b->next, 1);
+    return b;
+  }
+  return carve(s, bytes);
+}
+
+void give(void* block, std::size_t size) {
+  if (!block) return;
+  if (!kPooling || size > kPooledMax) return ::operator delete(block);
+  Pool& p = storage.pool;
+  const std::size_t cls = (size + kGrain - 1) / kGrain;
+  p.usage.used -= cls * kGrain;
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = p.sizes[cls].free;
+  p.sizes[cls].free = b;
+}
+
+Usage usage() { return storage.pool.usage; }
+
+}  // namespace engine::pool
