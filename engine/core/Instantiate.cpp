@@ -157,7 +157,8 @@ GameObject& cloneTree(World& world, GameObject& original, Transform* parent, Rem
   return clone;
 }
 
-// Scratch space kept between calls (the engine runs on one thread; nothing here calls out).
+// Scratch space kept between calls: the engine runs on one thread, and no component code but
+// constructors runs while a tree is copied.
 Remap remap;
 
 }  // namespace

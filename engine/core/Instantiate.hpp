@@ -16,7 +16,8 @@ class Transform;
 GameObject& instantiate(GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
 GameObject& instantiate(GameObject& original);  // at the original's own pose, under its parent
 
-// Copies the component's whole object and returns the copy's counterpart of `original`.
+// Copies the component's object (with its children) and returns the copy's counterpart of
+// `original`, which must not be on its way out (a component being destroyed is not copied).
 Component& instantiate(Component& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
 template <class T>
 T& instantiate(T& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr)

@@ -23,6 +23,9 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// Sizes in grains; an empty request still gets a block of its own.
+std::size_t sizeClass(std::size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
+
 // Each size has chunks of its own, so that blocks of one size lie side by side: taken again
 // after a burst of frees, they come in a steady stride that the hardware can fetch ahead.
 struct Size {
@@ -68,7 +71,7 @@ constinit Immortal storage;
 void* take(std::size_t size) {
   if (!kPooling || size > kPooledMax) return ::operator new(size);
   Pool& p = storage.pool;
-  const std::size_t cls = (size + kGrain - 1) / kGrain;
+  const std::size_t cls = sizeClass(size);
   const std::size_t bytes = cls * kGrain;
   Size& s = p.sizes[cls];
   p.usage.used += bytes;
@@ -86,7 +89,7 @@ void give(void* block, std::size_t size) {
   if (!block) return;
   if (!kPooling || size > kPooledMax) return ::operator delete(block);
   Pool& p = storage.pool;
-  const std::size_t cls = (size + kGrain - 1) / kGrain;
+  const std::size_t cls = sizeClass(size);
   p.usage.used -= cls * kGrain;
   auto* b = static_cast<FreeBlock*>(block);
   b->next = p.sizes[cls].free;
