@@ -2,17 +2,11 @@
 // (time and our own memory per climber, Bullet's allocations not counted), and one 0.02 s frame
 // of a 1,000-climber crowd climbing with the roster's pull, against plain Bullet stepping the same
 // bodies (a capsule per climber, seven kinematic body parts that meet nothing in the crowd).
-#include "engine/anim/AnimatorSystem.hpp"
-#include "engine/assets/SceneLoader.hpp"
 #include "engine/core/Pool.hpp"
-#include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/physics/CollisionLayers.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/GameManager.hpp"
-#include "track/Registration.hpp"
 #include "benchmarks/RawBulletWorld.hpp"
+#include "benchmarks/TestLevel.hpp"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -55,30 +49,13 @@ long long ourBytes() {
 
 constexpr float kStep = 0.02f;
 
-// Steering that always presses.
-struct Pressing final : engine::InputSource {
-  engine::InputFrame next(int) override {
-    engine::InputFrame f;
-    f.held = true;
-    f.position = {270, 480};
-    return f;
-  }
-};
-
 struct Level {
   engine::World world;
   GameManager* manager = nullptr;
   explicit Level(bool press) {
-    registerTrackComponents();
-    auto& physics = engine::PhysicsWorld::install(world);
-    engine::CollisionLayers layers;
-    if (layers.load("assets/physics.json")) physics.setLayers(layers);
-    engine::AnimatorSystem::install(world, "assets");
-    if (press) engine::Input::install(world, std::make_unique<Pressing>());
-    engine::SceneLoader loader(world, "assets");
-    auto built = loader.loadScene("scenes/level_test.json");
-    if (!built) std::abort();
-    world.activate(built->roots);
+    bench::installLevelSystems(world);
+    if (press) engine::Input::install(world, std::make_unique<bench::Pressing>());
+    if (!bench::loadTestLevel(world)) std::abort();
     world.frame(kStep);
     manager = GameManager::live();
     if (press) manager->playercrowd.front()->camc->shouldmove = true;

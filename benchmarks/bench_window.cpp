@@ -4,17 +4,11 @@
 // the scene and the GL calls, with the frame's last clean-up) and the swap (where a software GL
 // finishes rasterising).
 // Without a display the figure is skipped with the reason; ./bench gives it a virtual one.
-#include "engine/anim/AnimatorSystem.hpp"
-#include "engine/assets/SceneLoader.hpp"
-#include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/physics/CollisionLayers.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/GameManager.hpp"
-#include "track/Registration.hpp"
+#include "benchmarks/TestLevel.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -33,16 +27,6 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kClimbers = 2000;
 
-// Steering that always presses.
-struct Pressing final : engine::InputSource {
-  engine::InputFrame next(int) override {
-    engine::InputFrame f;
-    f.held = true;
-    f.position = {270, 480};
-    return f;
-  }
-};
-
 // Installed after input and just before the renderer: notes when the frame's updates begin
 // (the fixed steps are done) and when its drawing begins.
 struct FrameMarks final : engine::System {
@@ -60,19 +44,12 @@ struct WindowLevel {
   WindowLevel() : window("swarmclimb", 540, 960) {
     // Measure the work, not the display's refresh.
     SDL_GL_SetSwapInterval(0);
-    registerTrackComponents();
-    auto& physics = engine::PhysicsWorld::install(world);
-    engine::CollisionLayers layers;
-    if (layers.load("assets/physics.json")) physics.setLayers(layers);
-    engine::AnimatorSystem::install(world, "assets");
+    bench::installLevelSystems(world);
     engine::UiSystem::install(world);
-    engine::Input::install(world, std::make_unique<Pressing>());
+    engine::Input::install(world, std::make_unique<bench::Pressing>());
     marks = &world.addSystem(std::make_unique<FrameMarks>());
     engine::RenderSystem::install(world, window, "assets");
-    engine::SceneLoader loader(world, "assets");
-    auto built = loader.loadScene("scenes/level_test.json");
-    if (!built) return;
-    world.activate(built->roots);
+    if (!bench::loadTestLevel(world)) return;
     world.frame(kFrame);
     manager = GameManager::live();
   }
