@@ -662,21 +662,20 @@ bool PhysicsWorld::inert(const BodyRecord& b) {
   return !b.rigidbody->targetPosition_ && !b.rigidbody->targetRotation_;
 }
 
-// Takes up the pose of a body that was inert, with no sweep from where it was last followed.
+// Bullet's pose for the body where its transform stands.
+btTransform PhysicsWorld::transformPose(const BodyRecord& b) {
+  const glm::quat rot = b.transform->rotation();
+  return toBt(b.transform->position() + rot * b.com, rot);
+}
+
+// Takes up the pose of a body that was inert, with no sweep from where it was last followed. Its
+// chain stays as it was, so a scale change meanwhile is still seen as a move by hand.
 void PhysicsWorld::catchUp(BodyRecord& b) {
   if (!b.poseStale) return;
   b.poseStale = false;
-  const Transform& t = *b.transform;
-  if (t.lossyScale() != b.scale) {
-    b.shapeDirty = true;
-    for (ColliderRecord* c : b.triggers) buildShape(*c);
-    return;  // put together again at its transform's pose
-  }
-  const glm::quat rot = t.rotation();
-  const btTransform pose = toBt(t.position() + rot * b.com, rot);
+  const btTransform pose = transformPose(b);
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
-  b.chain = chainOf(&t, nullptr);
 }
 
 void PhysicsWorld::prepareBody(BodyRecord& b) {
@@ -703,8 +702,7 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
     if (!b.shapeDirty) {
       // Moved by hand: a kinematic body sweeps there (Bullet derives its velocity from the move),
       // a simulated one is put there and keeps its velocity.
-      const glm::quat rot = t.rotation();
-      const btTransform pose = toBt(t.position() + rot * b.com, rot);
+      const btTransform pose = transformPose(b);
       b.body->setWorldTransform(pose);
       if (!b.applied.isKinematic) b.body->setInterpolationWorldTransform(pose);
       b.chain = chain;

@@ -72,7 +72,8 @@ private:
   void prepareCollider(detail::ColliderRecord& c);
   void prepareBody(detail::BodyRecord& b);
   static bool inert(const detail::BodyRecord& b);
-  void catchUp(detail::BodyRecord& b);
+  static btTransform transformPose(const detail::BodyRecord& b);
+  static void catchUp(detail::BodyRecord& b);
   void prepareJoint(detail::JointRecord& j);
   void writeBack();
   static btTransform takeTarget(detail::BodyRecord& b);
