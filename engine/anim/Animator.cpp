@@ -187,7 +187,7 @@ const AnimatorController::Transition* Animator::pickTransition() const {
   return nullptr;
 }
 
-void Animator::evaluate(float dt) {
+void Animator::evaluate(float dt, ClipSampler& sampler) {
   if (!bind()) return;
   const int generation = generation_;
   auto stillOurs = [&] { return generation == generation_ && isActiveAndEnabled(); };
@@ -208,10 +208,10 @@ void Animator::evaluate(float dt) {
     enter(t->to, t->duration);
     if (!stillOurs()) return;
   }
-  writePose();
+  writePose(sampler);
 }
 
-void Animator::writePose() {
+void Animator::writePose(ClipSampler& sampler) {
   const auto& s = data_->states[state_];
   if (!s.clip) return;
   const float cycle = s.loop ? time_ - std::floor(time_) : std::min(time_, 1.0f);
@@ -220,13 +220,13 @@ void Animator::writePose() {
   const float w = blending ? std::clamp(blend_ / blendDuration_, 0.0f, 1.0f) : 1.0f;
   // The bound transforms lie apart on the heap: start fetching them all before writing any.
   for (const int b : s.trackBindings) prefetch(targets_[b].get());
-  for (std::size_t i = 0; i < s.clip->tracks.size(); ++i) {
+  const auto& pose = sampler.sample(data_, *s.clip, at);
+  for (std::size_t i = 0; i < pose.size(); ++i) {
     const int b = s.trackBindings[i];
     Transform* t = targets_[b].get();
     if (!t) continue;
-    const auto& track = s.clip->tracks[i];
-    if (auto p = AnimationClip::samplePosition(track, at)) t->setLocalPosition(blending ? glm::mix(blendFrom_[b].position, *p, w) : *p);
-    if (auto r = AnimationClip::sampleRotation(track, at)) t->setLocalRotation(blending ? glm::slerp(blendFrom_[b].rotation, *r, w) : *r);
+    if (const auto& p = pose[i].position) t->setLocalPosition(blending ? glm::mix(blendFrom_[b].position, *p, w) : *p);
+    if (const auto& r = pose[i].rotation) t->setLocalRotation(blending ? glm::slerp(blendFrom_[b].rotation, *r, w) : *r);
   }
 }
 

@@ -12,6 +12,7 @@
 // A disabled animator (or one on an inactive object) is not evaluated: no callbacks, and the
 // pose stays where it was. One layer (0).
 #include "engine/anim/AnimatorController.hpp"
+#include "engine/anim/ClipSampler.hpp"
 #include "engine/anim/StateInfo.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
@@ -63,8 +64,8 @@ class Animator final : public Component {
   StateInfo currentState();
   bool inTransition() const { return blend_ < blendDuration_; }
 
-  // One evaluation step (the AnimatorSystem calls it with the frame's time step).
-  void evaluate(float dt);
+  // One evaluation step (the AnimatorSystem calls it with the frame's time step and its sampler).
+  void evaluate(float dt, ClipSampler& sampler);
 
 private:
   struct Value {
@@ -78,7 +79,7 @@ private:
   void enter(int state, float blendDuration);
   void callBehaviours(int state, void (StateMachineBehaviour::*callback)(Animator&, const StateInfo&, int));
   const AnimatorController::Transition* pickTransition() const;
-  void writePose();
+  void writePose(ClipSampler& sampler);
 
   std::shared_ptr<const AnimatorController> data_;
   std::string boundPath_;     // the controller file data_ came from

@@ -26,7 +26,7 @@ void AnimatorSystem::afterUpdate() {
   const float dt = Time::deltaTime();
   // Animators woken by a callback below join next frame.
   for (std::size_t i = 0, n = animators_.size(); i < n; ++i)
-    if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->evaluate(dt);
+    if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->evaluate(dt, sampler_);
 }
 
 }  // namespace engine

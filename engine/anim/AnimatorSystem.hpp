@@ -2,6 +2,7 @@
 // Evaluates every enabled animator once a frame, after update(), and keeps the controller
 // files it has loaded (a file that fails is reported once and stays failed).
 #include "engine/anim/AnimatorController.hpp"
+#include "engine/anim/ClipSampler.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/System.hpp"
 
@@ -33,6 +34,7 @@ private:
   std::filesystem::path assetRoot_;
   std::vector<Ref<Animator>> animators_;  // wake order, so evaluation order is stable
   std::map<std::string, std::shared_ptr<const AnimatorController>> cache_;
+  ClipSampler sampler_;
 };
 
 }  // namespace engine

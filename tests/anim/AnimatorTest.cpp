@@ -240,6 +240,33 @@ TEST_F(ClipFixture, TransitionBlendsFromThePoseItLeft) {
   expectPose(arm->transform(), {0, 0, 0}, 0);
 }
 
+// Characters sharing a clip each keep their own moment of it, and one playing another clip at
+// the same moment gets that clip's pose.
+TEST_F(ClipFixture, EachCharacterGetsThePoseOfItsOwnClipAndMoment) {
+  auto shared = AnimatorController::parse(controller({clipState("reach", {0, 0, 0}, {0, 2, 0}, 90)}, {}), "a.json", "assets");
+  auto other = AnimatorController::parse(controller({clipState("reach", {0, 0, 0}, {0, -2, 0}, 60)}, {}), "b.json", "assets");
+  ASSERT_TRUE(shared && other);
+  auto character = [&](const char* name, std::shared_ptr<const AnimatorController> c) -> Transform& {
+    GameObject& root = world.createObject(name);
+    GameObject& body = world.createObject("Body", &root.transform());
+    Transform& arm = world.createObject("Arm", &body.transform()).transform();
+    root.addComponent<Animator>().setController(std::move(c));
+    return arm;
+  };
+  Transform& first = character("First", shared);
+  world.frame(0.5f);
+  Transform& later = character("Later", shared);  // evaluated right after First, a second behind it
+  Transform& otherClip = character("Other", other);
+  world.frame(1.0f);
+  expectPose(first, {0, 1, 0}, 45);
+  expectPose(later, {0, 0, 0}, 0);
+  expectPose(otherClip, {0, 0, 0}, 0);
+  world.frame(1.0f);
+  expectPose(first, {0, 2, 0}, 90);
+  expectPose(later, {0, 1, 0}, 45);
+  expectPose(otherClip, {0, -1, 0}, 30);
+}
+
 TEST_F(ClipFixture, DisabledAnimatorLeavesThePose) {
   Animator& a = rig({clipState("reach", {0, 0, 0}, {0, 2, 0}, 0)});
   world.frame(0.5f);
