@@ -7,7 +7,7 @@ std::filesystem::path assetFolder() {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const auto beside = exe.parent_path().parent_path() / "assets";
-    if (std::filesystem::exists(beside / "build.json")) return beside;
+    if (std::filesystem::exists(beside / "build.json", ec)) return beside;
   }
   return SWARMCLIMB_ASSET_DIR;
 }

@@ -37,6 +37,14 @@ namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
 
+// Empties the window's event queue (unread, it would fill up and drop the quit) and says
+// whether the desktop asked the program to quit.
+bool drainDesktopEvents() {
+  bool quit = false;
+  for (SDL_Event event; SDL_PollEvent(&event);) quit |= event.type == SDL_QUIT;
+  return quit;
+}
+
 int fail(const std::string& line) {
   std::cerr << "swarmclimb: " << line << '\n';
   return 1;
@@ -52,7 +60,8 @@ int usageError(const std::string& line) {
 bool installSystems(engine::World& world, const std::filesystem::path& assets) {
   auto& physics = engine::PhysicsWorld::install(world);
   const auto layerFile = assets / "physics.json";
-  if (std::filesystem::exists(layerFile)) {
+  std::error_code ec;
+  if (std::filesystem::exists(layerFile, ec) || ec) {  // one it cannot look at is reported by the load
     engine::CollisionLayers layers;
     if (!layers.load(layerFile.string())) return false;
     physics.setLayers(layers);
@@ -87,8 +96,8 @@ int run(const Options& options) {
   std::string error;
   if (!platform::files::createFolder(*data, error)) return fail("cannot create the data folder " + data->string() + ": " + error);
   if (options.printOutbox) {
-    platform::outbox::printOutbox(*data / platform::outbox::Outbox::fileName, std::cout);
-    return 0;
+    const auto file = *data / platform::outbox::Outbox::fileName;
+    return platform::outbox::printOutbox(file, std::cout) ? 0 : fail("cannot read the outbox " + file.string());
   }
 
   registerComponents();
@@ -169,26 +178,31 @@ int run(const Options& options) {
       dt = frame == 0 ? kFixedFrame : std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
       last = now;
     }
-    if (window && !windowInput) SDL_PumpEvents();  // a replayed window still answers its desktop
+    // A window whose input was replaced (the bot, a replay) still answers its desktop: the close
+    // button and SIGINT/SIGTERM, which SDL turns into a quit event.
+    const bool quit = window && (windowInput ? windowInput->quitRequested() : drainDesktopEvents());
     world.frame(dt);
     monitor.afterFrame();
     if (window)
       for (; shotsTaken < shots.size() && world.clock().time >= shots[shotsTaken].time - 1e-9; ++shotsTaken)
         if (!saveScreenshot(*window, shots[shotsTaken].file, error))
           return fail("cannot save the screenshot " + shots[shotsTaken].file + ": " + error);
-    const bool last = (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels) ||
+    const bool last = quit || (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels) ||
                       (!options.frames && !options.levels && !shots.empty() && shotsTaken == shots.size());
     if (window) {
       if (last && options.screenshotFile && !saveScreenshot(*window, *options.screenshotFile, error))
         return fail("cannot save the screenshot " + *options.screenshotFile + ": " + error);
       window->swap();
-      if (windowInput && windowInput->quitRequested()) break;
     }
     if (last) break;
   }
   if (window && shotsTaken < shots.size())
     return fail(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots[shotsTaken].file,
                             world.clock().time, shots[shotsTaken].time));
+  // Lines are flushed as they go, so a full disk shows here: a cut-off file is no success.
+  if (trace && !trace->ok()) return fail("writing the trace file " + *options.traceFile + " failed; it is incomplete");
+  if (stats && !stats->ok()) return fail("writing the stats file " + *options.statsFile + " failed; it is incomplete");
+  if (input.recordFailed()) return fail("writing the input record " + *options.recordFile + " failed; it is incomplete");
   return 0;
 }
 

@@ -37,7 +37,8 @@ void Trace::write(const std::string& type, nlohmann::ordered_json fields) {
   nlohmann::ordered_json line = {{"frame", clock.frameCount}, {"time", time}, {"type", type}};
   line.update(fields);
   // Flushed per line: the trace of a run that crashes is still readable up to the crash.
-  out_ << line.dump() << '\n' << std::flush;
+  // Log text may carry broken UTF-8 from outside (a file name): replaced, it cannot stop the run.
+  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
 }
 
 }  // namespace app

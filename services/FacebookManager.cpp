@@ -190,7 +190,12 @@ bool FacebookManager::writePicture(const platform::files::Texture& picture, std:
 std::shared_ptr<const engine::Sprite> FacebookManager::GetUserProfilePicture() const {
   std::string error;
   auto file = services::pathInDataFolder({userFacebookInfoFolderName, userFacebookProfilePicture}, error);
-  if (!file || !std::filesystem::exists(*file)) return nullptr;  // none stored yet
+  if (!file) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(*file, ec)) {
+    if (ec) platform::log::warning("the stored profile picture cannot be looked for: {}: {}", file->string(), ec.message());
+    return nullptr;  // none stored yet
+  }
   auto bytes = platform::files::readFile(*file, error);
   // Made at the picture size asked for; decoding gives it the picture's own size.
   auto texture = std::make_shared<platform::files::Texture>(128, 128, false);

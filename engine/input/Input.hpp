@@ -26,6 +26,8 @@ public:
   void setSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
   // Records every sampled frame from now on. False with `error` set if the file cannot be written.
   bool record(const std::filesystem::path& file, std::string& error);
+  // A write of the record failed since (logged once); what follows is missing from the file.
+  bool recordFailed() const { return recorder_ && recorder_->failed(); }
 
   // Runs right after each sample, before update() (the UI hands presses to buttons there).
   void addSampleListener(std::function<void(const InputFrame&)> listener) { listeners_.push_back(std::move(listener)); }

@@ -47,7 +47,9 @@ std::string readInputLine(std::string_view text, const InputFrame& previous, int
       if (!v.is_boolean()) return fmt::format("\"{}\" must be true or false", key);
       (key == "down" ? out.down : key == "held" ? out.held : out.up) = v.get<bool>();
     } else if (key == "x" || key == "y") {
-      if (!v.is_number() || !std::isfinite(v.get<double>())) return fmt::format("\"{}\" must be a number of pixels", key);
+      // Beyond a screen's reach a drag would fling the crowd off the wall (and past float's range).
+      if (!v.is_number() || !(std::abs(v.get<double>()) <= 65535))
+        return fmt::format("\"{}\" must be a number of pixels (-65535 to 65535)", key);
       (key == "x" ? out.position.x : out.position.y) = v.get<float>();
     } else if (key == "width" || key == "height") {
       if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 65535)

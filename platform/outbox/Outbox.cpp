@@ -73,11 +73,13 @@ void writeJsonLines(const std::vector<OutboxRecord>& records, std::ostream& out)
   for (const auto& entry : records) out << dumpJson(toJson(entry)) << '\n';
 }
 
-void printOutbox(const std::filesystem::path& file, std::ostream& out) {
+bool printOutbox(const std::filesystem::path& file, std::ostream& out) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
+  if (!std::filesystem::exists(file, ec)) return !ec;
   Outbox outbox(file);
+  if (!outbox.persistent()) return false;  // opening it said why
   writeJsonLines(outbox.records(), out);
+  return true;
 }
 
 }  // namespace platform::outbox

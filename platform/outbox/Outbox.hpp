@@ -48,7 +48,7 @@ std::string dumpJson(const nlohmann::json& value);
 void writeJsonLines(const std::vector<OutboxRecord>& records, std::ostream& out);
 
 // For `swarmclimb --outbox`: prints the outbox file as JSON Lines. A missing file prints
-// nothing (nothing was sent yet) and is no failure.
-void printOutbox(const std::filesystem::path& file, std::ostream& out);
+// nothing (nothing was sent yet) and is no failure; one that is there but cannot be opened is.
+bool printOutbox(const std::filesystem::path& file, std::ostream& out);
 
 }  // namespace platform::outbox

@@ -47,6 +47,9 @@ bool check(sqlite3* db, std::string_view probe, Failure& failure) {
   return true;
 }
 
+// SQLite reads a name that begins with "file:" as a URI; a path is always meant as a path.
+std::string literalPath(const fs::path& file) { return file.is_absolute() ? file.string() : "./" + file.string(); }
+
 // Opens and checks one file; on failure closes it and says why.
 sqlite3* tryOpen(const std::string& file, std::string_view schema, std::string_view probe, Failure& failure) {
   sqlite3* db = nullptr;
@@ -77,8 +80,8 @@ std::string utcStamp() {
 fs::path moveAside(const fs::path& file, std::string& error) {
   std::string base = file.string() + ".corrupt-" + utcStamp();
   fs::path target = base;
-  for (int n = 2; fs::exists(target); ++n) target = base + "-" + std::to_string(n);
   std::error_code ec;
+  for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
   fs::rename(file, target, ec);
   if (ec) {
     error = ec.message();
@@ -87,7 +90,7 @@ fs::path moveAside(const fs::path& file, std::string& error) {
   // A stale WAL must not be replayed into the fresh database; keep it beside the damaged file.
   for (const char* suffix : {"-wal", "-shm"}) {
     fs::path companion = file.string() + suffix;
-    if (fs::exists(companion)) fs::rename(companion, target.string() + suffix, ec);
+    if (fs::exists(companion, ec)) fs::rename(companion, target.string() + suffix, ec);
   }
   return target;
 }
@@ -103,16 +106,16 @@ Database Database::open(const fs::path& file, std::string_view schema, std::stri
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  if (sqlite3* db = tryOpen(file.string(), schema, probe, failure)) return Database(db, file, true);
+  if (sqlite3* db = tryOpen(literalPath(file), schema, probe, failure)) return Database(db, file, true);
 
   fs::path moved;
-  if (failure.damaged && fs::exists(file)) {
+  if (failure.damaged && fs::exists(file, ec)) {
     std::string moveError;
     moved = moveAside(file, moveError);
     if (!moved.empty()) {
       log::error("{}: unreadable ({}); moved aside to {} and started afresh", file.string(), failure.reason,
                  moved.string());
-      if (sqlite3* db = tryOpen(file.string(), schema, probe, failure)) {
+      if (sqlite3* db = tryOpen(literalPath(file), schema, probe, failure)) {
         Database fresh(db, file, true);
         fresh.movedAside_ = moved;
         return fresh;

@@ -71,6 +71,8 @@ bool Statement::step() {
   if (!stepped_) {
     errorCode_ = SQLITE_OK;
     error_.clear();
+  } else if (!ok()) {
+    return false;  // SQLite would quietly retry a failed step: the write could land while reported failed
   }
   stepped_ = true;
   int rc = sqlite3_step(stmt_);

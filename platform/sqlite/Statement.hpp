@@ -24,7 +24,8 @@ public:
   Statement& bind(int index, double value);
   Statement& bindNull(int index);
 
-  // True while a row is available; false at the end or on an error (then ok() is false).
+  // True while a row is available; false at the end or on an error (then ok() is false). A
+  // failed statement stays failed until it is reset or bound again.
   bool step();
   // Steps to the end; false on an error. The statement is reset for the next use either way.
   bool run();

@@ -76,6 +76,17 @@ TEST(BadInputTest, AReadOnlyDataFolderPlaysAndWarnsOnceThatProgressIsNotSaved) {
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
 }
 
+// A file the run writes as it goes, on a full disk: the run fails and says which file is cut off.
+TEST(BadInputTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  test::TempDir dir;
+  for (const char* option : {"--trace", "--stats", "--record"}) {
+    auto r = test::runProgram("--headless --autoplay --levels 1 --data " + (dir.path() / option).string() + " " + option + " /dev/full");
+    EXPECT_EQ(r.status, 1) << option << "\n" << r.out;
+    EXPECT_NE(r.out.find(" /dev/full failed; it is incomplete"), std::string::npos) << option << "\n" << r.out;
+  }
+}
+
 // A copy of the program beside a copy of the assets, so that one asset can be broken.
 struct BrokenAssetTest : ::testing::TestWithParam<const char*> {};
 

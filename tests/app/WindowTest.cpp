@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -87,6 +88,27 @@ TEST(WindowTest, TimedShotsCatchTheMomentsAHeadlessTraceNames) {
   const auto bytes = platform::files::readFile(dir.path() / "out.txt", error).value_or(platform::files::Bytes{});
   EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("swarmclimb: no screenshot " + late.string() + ": the run ended at 0.10 s, before 9 s of game time"),
             std::string::npos);
+}
+
+// The bot plays in a window that the desktop asks to close (SIGTERM, as from the close button's
+// quit event): the run ends at once, cleanly, and the end-of-run screenshot is still taken.
+TEST(WindowTest, ABotInAWindowStillQuitsWhenTheDesktopAsks) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir;
+  const auto shot = dir.path() / "quit.png", trace = dir.path() / "t.jsonl";
+  // Sent once the level has loaded, so SDL is up and turns the signal into its quit event.
+  const auto script = dir.path() / "quit.sh";
+  {
+    std::ofstream out(script);
+    out << SWARMCLIMB_BINARY << " --autoplay --data " << (dir.path() / "data").string() << " --trace " << trace.string()
+        << " --screenshot " << shot.string() << " & p=$!\n"
+        << "for i in $(seq 600); do grep -q '\"build_index\":1' " << trace.string() << " 2>/dev/null && break; sleep 0.1; done\n"
+        << "kill -TERM $p\nwait $p\n";
+  }
+  const std::string command = std::string(kSanitizerOptions) + "timeout -s KILL 120 xvfb-run -a -s '-screen 0 600x1000x24' sh " +
+                              script.string() + " >" + (dir.path() / "out.txt").string() + " 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_TRUE(readImage(shot)) << "the screenshot of the last frame";
 }
 
 }  // namespace

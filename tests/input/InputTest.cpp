@@ -106,6 +106,8 @@ TEST(Input, BadScriptsNameTheFileLineAndFault) {
       {"{\"frame\":0,\"keys\":[\"f13\"]}\n", "in.jsonl:1: \"keys\": \"f13\" is not a key name"},
       {"{\"frame\":0,\"width\":0}\n", "in.jsonl:1: \"width\" must be a screen size"},
       {"{\"frame\":0,\"x\":\"left\"}\n", "in.jsonl:1: \"x\" must be a number of pixels"},
+      {"{\"frame\":0,\"y\":1e39}\n", "in.jsonl:1: \"y\" must be a number of pixels (-65535 to 65535)"},  // past float
+      {"{\"frame\":0,\"x\":-70000}\n", "in.jsonl:1: \"x\" must be a number of pixels"},
       {"{\"frame\":0,\"pressed\":true}\n", "in.jsonl:1: unknown key \"pressed\""},
       {"{\"frame\":0}\nnot json\n", "in.jsonl:2: not a JSON object"},
       {"{\"frame\":0,\"x\":2222E22222}\n", "in.jsonl:1: not a JSON object"},  // a number JSON cannot hold

@@ -58,7 +58,7 @@ TEST_F(OutboxTest, PrintsJsonLines) {
     outbox.record("app_event", {{"name", std::string("bad \xff utf-8")}});
   }
   std::ostringstream out;
-  platform::outbox::printOutbox(file, out);
+  EXPECT_TRUE(platform::outbox::printOutbox(file, out));
   EXPECT_EQ(out.str(),
             "{\"name\":\"Level Start\",\"params\":{\"Level\":1},\"seq\":1,\"time\":\"2023-11-14T22:13:20.123Z\","
             "\"type\":\"app_event\",\"value\":1.0}\n"
@@ -68,9 +68,19 @@ TEST_F(OutboxTest, PrintsJsonLines) {
 
 TEST_F(OutboxTest, PrintingAMissingOutboxPrintsNothingAndCreatesNoFile) {
   std::ostringstream out;
-  platform::outbox::printOutbox(file, out);
+  EXPECT_TRUE(platform::outbox::printOutbox(file, out));
   EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// What cannot be read must not pass for an empty outbox.
+TEST_F(OutboxTest, PrintingAnOutboxThatCannotBeOpenedFails) {
+  std::filesystem::create_directory(file);  // in the way, for root too
+  platform::log::ScopedCapture log;
+  std::ostringstream out;
+  EXPECT_FALSE(platform::outbox::printOutbox(file, out));
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(log->contains("cannot be opened"));
 }
 
 TEST_F(OutboxTest, ADamagedOutboxIsMovedAsideAndRecordingGoesOn) {

@@ -26,6 +26,21 @@ std::vector<fs::path> movedAside(const fs::path& folder) {
   return found;
 }
 
+// A relative folder named like a URI ("file:...", from --data) is still that folder.
+TEST_F(PrefsTest, ARelativePathThatLooksLikeAUriIsThatPath) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  fs::create_directory("file:saves");
+  {
+    PreferenceStore store(fs::path("file:saves") / PreferenceStore::fileName);
+    EXPECT_TRUE(store.persistent());
+    store.setInt("LEVEL_INDEX", 3);
+  }
+  const bool there = fs::exists(dir.path() / "file:saves" / PreferenceStore::fileName);
+  fs::current_path(before);
+  EXPECT_TRUE(there);
+}
+
 TEST_F(PrefsTest, KeepsEveryTypeAcrossCloseAndReopen) {
   {
     PreferenceStore store(file);

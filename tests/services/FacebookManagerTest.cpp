@@ -249,6 +249,16 @@ TEST_F(Social, ThePictureIsKeptAsAPngAndShownAtItsSizeWith128PixelsPerUnit) {
   EXPECT_EQ(m.GetUserProfilePicture()->rgba, picture(7).rgba);
 }
 
+// A stored picture that cannot even be looked at (here a link that points at itself) is no
+// picture, with a warning; it must not stop the game.
+TEST_F(Social, APictureFileThatCannotBeLookedAtIsNoPicture) {
+  std::filesystem::create_directories(pictureFile().parent_path());
+  std::filesystem::create_symlink(pictureFile(), pictureFile());
+  auto& m = manager();
+  EXPECT_EQ(m.GetUserProfilePicture(), nullptr);
+  EXPECT_TRUE(log->contains("the stored profile picture cannot be looked for"));
+}
+
 TEST_F(Social, APictureAnswerWithoutAUsableImageStoresNothing) {
   struct Case {
     const char* name;
