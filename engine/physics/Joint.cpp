@@ -14,7 +14,7 @@ void Joint::fields(FieldVisitor& v) {
   v.field("twistLimit", twistLimit);
 }
 
-bool Joint::connected() const { return record_ && record_->constraint; }
+bool Joint::connected() const { return record_ && record_->formed; }
 
 void Joint::onEnable() { PhysicsWorld::install(world()).add(*this); }
 

@@ -73,7 +73,10 @@ private:
   void prepareBody(detail::BodyRecord& b);
   static bool inert(const detail::BodyRecord& b);
   static btTransform transformPose(const detail::BodyRecord& b);
-  static void catchUp(detail::BodyRecord& b);
+  void catchUp(detail::BodyRecord& b);
+  void makeBullet(detail::BodyRecord& b);
+  void shapeBullet(detail::BodyRecord& b, const btTransform& pose);
+  bool triggerMeets(const detail::BodyRecord& b) const;
   void prepareJoint(detail::JointRecord& j);
   void writeBack();
   static btTransform takeTarget(detail::BodyRecord& b);
