@@ -83,8 +83,14 @@ bool Animator::bind() {
   if (bound_) return true;
   values_.clear();
   for (auto& p : data_->parameters) values_.push_back({p.flag, p.number, p.integer});
+  // Lists per state only for a controller that has behaviours: most have none.
   behaviours_.clear();
-  for (auto& s : data_->states) behaviours_.push_back(data_->makeBehaviours(s));
+  for (std::size_t i = 0; i < data_->states.size(); ++i) {
+    auto list = data_->makeBehaviours(data_->states[i]);
+    if (list.empty()) continue;
+    behaviours_.resize(data_->states.size());
+    behaviours_[i] = std::move(list);
+  }
   targets_.clear();
   for (auto& path : data_->bindings) {
     Transform* t = findChild(transform(), path);
@@ -156,6 +162,7 @@ StateInfo Animator::currentState() {
 void Animator::callBehaviours(int state, void (StateMachineBehaviour::*callback)(Animator&, const StateInfo&, int)) {
   const StateInfo now = info(state);
   const int generation = generation_;
+  if (state < 0 || std::size_t(state) >= behaviours_.size()) return;
   auto& list = behaviours_[state];
   for (std::size_t i = 0; i < list.size(); ++i) {
     (list[i].get()->*callback)(*this, now, 0);

@@ -85,7 +85,7 @@ private:
   bool codeController_ = false;
   bool bound_ = false;  // values, behaviours and targets made for data_
   std::vector<Value> values_;
-  std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
+  std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state; none without behaviours
   std::vector<Ref<Transform>> targets_;  // per controller binding
   struct Pose {
     glm::vec3 position;

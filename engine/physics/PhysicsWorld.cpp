@@ -173,8 +173,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<B
 
 PhysicsWorld::~PhysicsWorld() {
   // Normally the components have left already (the world destroys objects before systems).
-  for (auto& j : joints_) j->joint->record_ = nullptr, j->joint->physics_ = nullptr;
-  for (auto& c : colliders_) c->collider->record_ = nullptr, c->collider->physics_ = nullptr;
+  for (auto& j : joints_) j->joint->record_ = nullptr;
+  for (auto& c : colliders_) c->collider->record_ = nullptr;
   for (auto& b : bodies_) b->rigidbody->record_ = nullptr, b->rigidbody->physics_ = nullptr;
   for (auto& j : joints_)
     if (j->formed) bt_->world.removeConstraint(j->formed->constraint.get());
@@ -297,7 +297,6 @@ void PhysicsWorld::add(Collider& collider) {
   c.slot = std::uint32_t(colliders_.size());
   colliders_.push_back(std::move(rec));
   collider.record_ = &c;
-  collider.physics_ = this;
   const std::uint32_t object = collider.gameObject().id().index;
   if (object >= collidersOn_.size()) collidersOn_.resize(object + 1);
   ColliderRecord** tail = &collidersOn_[object];
@@ -312,7 +311,6 @@ void PhysicsWorld::remove(Collider& collider) {
   if (!c) return;
   detach(*c);
   collider.record_ = nullptr;
-  collider.physics_ = nullptr;
   ColliderRecord** link = &collidersOn_[collider.gameObject().id().index];
   while (*link != c) link = &(*link)->nextOnObject;
   *link = c->nextOnObject;
@@ -325,7 +323,6 @@ void PhysicsWorld::add(Joint& joint) {
   rec->joint = &joint;
   rec->slot = std::uint32_t(joints_.size());
   joint.record_ = rec.get();
-  joint.physics_ = this;
   joints_.push_back(std::move(rec));
   // Forms at the next step, once both bodies stand where they belong: a prefab's bodies are
   // still at Bullet's origin while it wakes.
@@ -336,7 +333,6 @@ void PhysicsWorld::remove(Joint& joint) {
   if (!j) return;
   removeConstraint(*j);
   joint.record_ = nullptr;
-  joint.physics_ = nullptr;
   eraseSlot(joints_, j);
 }
 
@@ -704,7 +700,7 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
 // body parts), only its fields, so that it joins in as soon as it may.
 bool PhysicsWorld::inert(const BodyRecord& b) {
   if (b.inWorld || b.triggersInWorld || b.held() || !b.applied.isKinematic || b.shapeDirty) return false;
-  return !b.rigidbody->targetPosition_ && !b.rigidbody->targetRotation_;
+  return !b.rigidbody->hasTargetPosition_ && !b.rigidbody->hasTargetRotation_;
 }
 
 // Bullet's pose for the body where its transform stands.
@@ -758,7 +754,7 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
     }
   }
   refresh(b);
-  if (rb.targetPosition_ || rb.targetRotation_) {
+  if (rb.hasTargetPosition_ || rb.hasTargetRotation_) {
     // A kinematic body sweeps to its target (Bullet derives its velocity from the move). A
     // simulated one is put there before the step, so that the step's forces and contacts still
     // act on it: a crowd moved this way is pulled together and pushed apart by the physics.
@@ -775,10 +771,9 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
 btTransform PhysicsWorld::takeTarget(BodyRecord& b) {
   Rigidbody& rb = *b.rigidbody;
   const btTransform& now = b.body().getWorldTransform();
-  const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
-  const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
-  rb.targetPosition_.reset();
-  rb.targetRotation_.reset();
+  const glm::quat rot = rb.hasTargetRotation_ ? rb.targetRotation_ : toGlm(now.getRotation());
+  const glm::vec3 pos = rb.hasTargetPosition_ ? rb.targetPosition_ : toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com;
+  rb.hasTargetPosition_ = rb.hasTargetRotation_ = false;
   return toBt(pos + rot * b.com, rot);
 }
 

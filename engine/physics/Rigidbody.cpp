@@ -63,9 +63,15 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
   }
 }
 
-void Rigidbody::movePosition(glm::vec3 position) { targetPosition_ = position; }
+void Rigidbody::movePosition(glm::vec3 position) {
+  targetPosition_ = position;
+  hasTargetPosition_ = true;
+}
 
-void Rigidbody::moveRotation(glm::quat rotation) { targetRotation_ = glm::normalize(rotation); }
+void Rigidbody::moveRotation(glm::quat rotation) {
+  targetRotation_ = glm::normalize(rotation);
+  hasTargetRotation_ = true;
+}
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
   auto* b = record();
