@@ -174,7 +174,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<B
 PhysicsWorld::~PhysicsWorld() {
   // Normally the components have left already (the world destroys objects before systems).
   for (auto& j : joints_) j->joint->record_ = nullptr;
-  for (auto& c : colliders_) c->collider->record_ = nullptr;
+  for (auto& c : colliders_) c->collider->record_ = nullptr, c->transform->colliders_ = nullptr;
   for (auto& b : bodies_) b->rigidbody->record_ = nullptr, b->rigidbody->physics_ = nullptr;
   for (auto& j : joints_)
     if (j->formed) bt_->world.removeConstraint(j->formed->constraint.get());
@@ -297,9 +297,7 @@ void PhysicsWorld::add(Collider& collider) {
   c.slot = std::uint32_t(colliders_.size());
   colliders_.push_back(std::move(rec));
   collider.record_ = &c;
-  const std::uint32_t object = collider.gameObject().id().index;
-  if (object >= collidersOn_.size()) collidersOn_.resize(object + 1);
-  ColliderRecord** tail = &collidersOn_[object];
+  ColliderRecord** tail = &c.transform->colliders_;
   while (*tail) tail = &(*tail)->nextOnObject;
   *tail = &c;
   buildShape(c);
@@ -311,7 +309,7 @@ void PhysicsWorld::remove(Collider& collider) {
   if (!c) return;
   detach(*c);
   collider.record_ = nullptr;
-  ColliderRecord** link = &collidersOn_[collider.gameObject().id().index];
+  ColliderRecord** link = &c->transform->colliders_;
   while (*link != c) link = &(*link)->nextOnObject;
   *link = c->nextOnObject;
   eraseSlot(colliders_, c);
@@ -391,15 +389,14 @@ void PhysicsWorld::detach(ColliderRecord& c) {
 }
 
 void PhysicsWorld::reattachBelow(const Transform& t) {
-  if (const std::uint32_t object = t.gameObject().id().index; object < collidersOn_.size())
-    for (ColliderRecord* c = collidersOn_[object]; c;) {
-      ColliderRecord* next = c->nextOnObject;
-      if (bodyAbove(*c->collider) != c->body) {
-        detach(*c);
-        attach(*c);
-      }
-      c = next;
+  for (ColliderRecord* c = t.colliders_; c;) {
+    ColliderRecord* next = c->nextOnObject;
+    if (bodyAbove(*c->collider) != c->body) {
+      detach(*c);
+      attach(*c);
     }
+    c = next;
+  }
   for (const Transform* child : t.children()) reattachBelow(*child);
 }
 

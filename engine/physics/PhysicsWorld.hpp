@@ -123,10 +123,6 @@ private:
   std::vector<RecentShape> recentShapes_;
   std::size_t nextRecent_ = 0;  // the oldest, replaced next
 
-  // The first registered collider of each object, by the object's slot in the object table, so
-  // a new body finds the colliders below it without asking every component of its tree for its
-  // type. A record leaves before its object goes, so a slot's entry never outlives the object.
-  std::vector<detail::ColliderRecord*> collidersOn_;
   World& world_;
   std::uint64_t destroysSeen_ = 0;  // the world's destroy requests when destroyed parts were last purged
   std::unique_ptr<Bullet> bt_;
