@@ -5,6 +5,7 @@
 #include "engine/core/Pool.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/SharedShape.hpp"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -75,15 +76,14 @@ struct ColliderRecord : Handle, Pooled {
   std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
   std::uint64_t listenKey = 0;  // component versions of the two objects listens was worked out for
 
-  glm::vec3 scale{1.0f};  // the lossy scale the shape was built for
   std::uint32_t slot = 0;
-  std::shared_ptr<btCollisionShape> shape;  // shared by colliders of the same kind, size and scale
-  // A static collider, or a trigger volume of a body: made when it first enters Bullet's world.
-  std::unique_ptr<btCollisionObject> object;
   // Pose in the body object's axes, when attached (the pose in the body's frame is this less the
   // body's centre of mass: see localPose).
   glm::vec3 offset{0.0f};
   glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  ShapeRef shape;  // with the lossy scale it was built for
+  // A static collider, or a trigger volume of a body: made when it first enters Bullet's world.
+  std::unique_ptr<btCollisionObject> object;
   ColliderRecord* nextOnObject = nullptr;  // the object's colliders, in registration order
   ColliderRecord* nextOnBody = nullptr;    // the body's colliders, in attachment order
 };

@@ -403,8 +403,7 @@ void PhysicsWorld::reattachBelow(const Transform& t) {
 // ---- Bullet objects ----
 
 void PhysicsWorld::buildShape(ColliderRecord& c) {
-  c.scale = c.collider->transform().lossyScale();
-  c.shape = sharedShape(*c.collider, c.scale);
+  c.shape = sharedShape(*c.collider, c.collider->transform().lossyScale());
   if (c.object) c.object->setCollisionShape(c.shape.get());
 }
 
@@ -417,18 +416,23 @@ std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
   return h;
 }
 
-std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
+detail::ShapeRef PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
   const ShapeKey key{typeid(collider), collider.shapeParams(), scale};
   // Sizes first: comparing two different types compares their names.
   for (const RecentShape& recent : recentShapes_)
     if (recent.key.params == key.params && recent.key.scale == key.scale && recent.key.type == key.type) return recent.shape;
-  std::weak_ptr<btCollisionShape>& slot = shapes_[key];
-  std::shared_ptr<btCollisionShape> shape = slot.lock();
-  if (!shape) {
-    if (shapes_.size() > 64) std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
-    shape = collider.makeShape(scale);
-    shapes_[key] = shape;  // the erase above may have dropped the slot
+  std::unique_ptr<detail::SharedShape>& slot = shapes_[key];
+  if (!slot) {
+    slot = std::make_unique<detail::SharedShape>();
+    slot->bt = collider.makeShape(scale);
+    slot->scale = scale;
+    slot->owner = this;
+    slot->unused = [](detail::SharedShape& unused) {
+      auto& shapes = static_cast<PhysicsWorld*>(unused.owner)->shapes_;
+      std::erase_if(shapes, [&](auto& entry) { return entry.second.get() == &unused; });
+    };
   }
+  detail::ShapeRef shape(slot.get());
   if (recentShapes_.size() < kRecentShapes)
     recentShapes_.push_back({key, shape});
   else
@@ -501,7 +505,7 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
     c.offset = inv * (ct.transformPoint(c.applied.center) - pos);
     c.offsetRotation = inv * ct.rotation();
     c.chain = chainOf(&ct, &t);
-    const float v = std::max(c.collider->volume(c.scale), 1e-9f);
+    const float v = std::max(c.collider->volume(c.shape->scale), 1e-9f);
     weighted += c.offset * v;
     total += v;
   };
@@ -670,7 +674,7 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
     if (!c.body) placeStatic(c);
     return;
   }
-  const bool reshape = now.shape != c.applied.shape || collider.transform().lossyScale() != c.scale;
+  const bool reshape = now.shape != c.applied.shape || collider.transform().lossyScale() != c.shape->scale;
   const bool rejoin = now.isTrigger != c.applied.isTrigger || now.layer != c.applied.layer;
   if (BodyRecord* b = c.body) {
     if (now.isTrigger != c.applied.isTrigger) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/CollisionLayers.hpp"
 #include "engine/physics/ContactTracker.hpp"
+#include "engine/physics/SharedShape.hpp"
 
 #include <glm/vec3.hpp>
 
@@ -111,13 +112,14 @@ private:
   struct ShapeKeyHash {
     std::size_t operator()(const ShapeKey& k) const;
   };
-  std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
-  std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
+  detail::ShapeRef sharedShape(const Collider& collider, glm::vec3 scale);
+  // Each goes as its last user lets go.
+  std::unordered_map<ShapeKey, std::unique_ptr<detail::SharedShape>, ShapeKeyHash> shapes_;
   // A crowd of one prefab asks for the same few shapes in turn: the last ones handed out are
   // looked at before the map (and kept alive while they are among them).
   struct RecentShape {
     ShapeKey key;
-    std::shared_ptr<btCollisionShape> shape;
+    detail::ShapeRef shape;
   };
   static constexpr std::size_t kRecentShapes = 8;
   std::vector<RecentShape> recentShapes_;
