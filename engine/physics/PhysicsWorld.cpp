@@ -356,8 +356,9 @@ void PhysicsWorld::setBody(ColliderRecord& c, BodyRecord* b) {
   c.collider->attached_ = b ? b->rigidbody : nullptr;
 }
 
-void PhysicsWorld::attach(ColliderRecord& c) {
-  BodyRecord* b = bodyAbove(*c.collider);
+void PhysicsWorld::attach(ColliderRecord& c) { attach(c, bodyAbove(*c.collider)); }
+
+void PhysicsWorld::attach(ColliderRecord& c, BodyRecord* b) {
   setBody(c, b);
   c.listenKey = 0;  // another body's object may or may not listen
   c.chain = chainOf(&c.collider->transform(), b ? &b->rigidbody->transform() : nullptr);
@@ -391,9 +392,9 @@ void PhysicsWorld::detach(ColliderRecord& c) {
 void PhysicsWorld::reattachBelow(const Transform& t) {
   for (ColliderRecord* c = t.colliders_; c;) {
     ColliderRecord* next = c->nextOnObject;
-    if (bodyAbove(*c->collider) != c->body) {
+    if (BodyRecord* b = bodyAbove(*c->collider); b != c->body) {
       detach(*c);
-      attach(*c);
+      attach(*c, b);
     }
     c = next;
   }
@@ -419,8 +420,17 @@ std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
 detail::ShapeRef PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
   const ShapeKey key{typeid(collider), collider.shapeParams(), scale};
   // Sizes first: comparing two different types compares their names.
-  for (const RecentShape& recent : recentShapes_)
-    if (recent.key.params == key.params && recent.key.scale == key.scale && recent.key.type == key.type) return recent.shape;
+  // Copies of a prefab ask in the same order each time: the one after the last found comes first.
+  const std::size_t recent = recentShapes_.size();
+  for (std::size_t k = 0; k < recent; ++k) {
+    std::size_t i = lastRecent_ + 1 + k;
+    if (i >= recent) i -= recent;
+    const RecentShape& r = recentShapes_[i];
+    if (r.key.params == key.params && r.key.scale == key.scale && r.key.type == key.type) {
+      lastRecent_ = i;
+      return r.shape;
+    }
+  }
   std::unique_ptr<detail::SharedShape>& slot = shapes_[key];
   if (!slot) {
     slot = std::make_unique<detail::SharedShape>();
@@ -666,11 +676,11 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
     return;
   }
 
-  if (chain != c.chain && bodyAbove(collider) != c.body) {
+  if (BodyRecord* above = chain != c.chain ? bodyAbove(collider) : c.body; above != c.body) {
     detach(c);  // moved under another body, or away from one
     c.applied = now;
     buildShape(c);
-    attach(c);
+    attach(c, above);
     if (!c.body) placeStatic(c);
     return;
   }

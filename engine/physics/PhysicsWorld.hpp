@@ -86,6 +86,7 @@ private:
   static detail::BodyRecord* bodyAbove(const Collider& c);
   static void setBody(detail::ColliderRecord& c, detail::BodyRecord* b);
   void attach(detail::ColliderRecord& c);
+  void attach(detail::ColliderRecord& c, detail::BodyRecord* b);  // b: bodyAbove, as found already
   void detach(detail::ColliderRecord& c);
   void reattachBelow(const Transform& t);
   void rebuild(detail::BodyRecord& b);
@@ -124,6 +125,7 @@ private:
   static constexpr std::size_t kRecentShapes = 8;
   std::vector<RecentShape> recentShapes_;
   std::size_t nextRecent_ = 0;  // the oldest, replaced next
+  std::size_t lastRecent_ = 0;  // the last one found
 
   World& world_;
   std::uint64_t destroysSeen_ = 0;  // the world's destroy requests when destroyed parts were last purged
