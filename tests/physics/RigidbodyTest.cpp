@@ -192,14 +192,21 @@ TEST_F(RigidbodyTest, SimulatedBodyLandsOnAStaticFloorAndReportsTheCollision) {
 
 namespace physics_test {
 
-TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
-  Rigidbody& top = ball("top", {0, 5, 0});
-  top.isKinematic = true;
-  Rigidbody& arm = ball("arm", {1, 5, 0}, true);
+// A simulated ball at `at` hanging from `top` by a joint half a unit to its left.
+static Joint& hangArm(PhysicsFixture& f, Rigidbody& top, glm::vec3 at) {
+  Rigidbody& arm = f.ball("arm", at, true);
   auto& joint = arm.gameObject().addComponent<Joint>();
   joint.connectedBody = &top;
   joint.anchor = {-0.5f, 0, 0};
   joint.swingLimit = 90.0f;
+  return joint;
+}
+
+TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
+  Rigidbody& top = ball("top", {0, 5, 0});
+  top.isKinematic = true;
+  Joint& joint = hangArm(*this, top, {1, 5, 0});
+  Rigidbody& arm = *joint.getComponent<Rigidbody>();
   step(100);
   EXPECT_TRUE(joint.connected());
   // The arm swung down about the joint point, half a unit from its centre.
@@ -222,11 +229,8 @@ TEST_F(RigidbodyTest, KinematicBodyWithOnlyATriggerKeepsVelocityJointsAndContact
   auto& top = anchor.addComponent<Rigidbody>();
   top.isKinematic = true;
   auto& log = anchor.addComponent<Recorder>();
-  Rigidbody& arm = ball("arm", {1, 5, 0}, true);
-  auto& joint = arm.gameObject().addComponent<Joint>();
-  joint.connectedBody = &top;
-  joint.anchor = {-0.5f, 0, 0};
-  joint.swingLimit = 90.0f;
+  Joint& joint = hangArm(*this, top, {1, 5, 0});
+  Rigidbody& arm = *joint.getComponent<Rigidbody>();
   box("gate", {3, 5, 0}, {1, 1, 1}, true);
   step(50);
   EXPECT_TRUE(joint.connected());
@@ -400,11 +404,8 @@ TEST_F(InertPartTest, JointFormsAtThePoseThePartHasNow) {
     top.transform().setPosition({0.5f * i, 5, 0});
     step();
   }
-  Rigidbody& arm = ball("arm", {3, 5, 0}, true);
-  auto& joint = arm.gameObject().addComponent<Joint>();
-  joint.connectedBody = &top;
-  joint.anchor = {-0.5f, 0, 0};
-  joint.swingLimit = 90.0f;
+  Joint& joint = hangArm(*this, top, {3, 5, 0});
+  Rigidbody& arm = *joint.getComponent<Rigidbody>();
   step(100);
   EXPECT_TRUE(joint.connected());
   EXPECT_NEAR(glm::distance(arm.transform().position(), glm::vec3(2.5f, 5, 0)), 0.5f, 0.03f);
