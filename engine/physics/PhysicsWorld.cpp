@@ -339,9 +339,11 @@ void PhysicsWorld::remove(Joint& joint) {
 // The object's first Rigidbody not being destroyed. This runs for every collider that joins, on
 // each object up its chain, so it compares type names (unique: they key the component registry)
 // rather than type_info, whose compare runs a string compare for every other type.
+// The first component is always the object's transform.
 static Rigidbody* rigidbodyOn(const GameObject& go) {
-  for (auto& comp : go.components())
-    if (!comp->destroyed() && comp->typeName() == Rigidbody::kTypeName) return static_cast<Rigidbody*>(comp.get());
+  const auto& list = go.components();
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (Component& comp = *list[i]; !comp.destroyed() && comp.typeName() == Rigidbody::kTypeName) return static_cast<Rigidbody*>(&comp);
   return nullptr;
 }
 
