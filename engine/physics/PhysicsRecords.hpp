@@ -104,7 +104,7 @@ struct BodyRecord : Handle, Pooled {
   bool inWorld = false;
   bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
   bool poseStale = false;      // inert: Bullet's pose is not kept up with the transform (or there is none yet)
-  std::uint16_t triggersInWorld = 0;  // trigger volumes of this body in Bullet's world
+  std::uint16_t depth = 0;     // transforms above it (only orders the bodies, parents first)
   Rigidbody* rigidbody = nullptr;
   Transform* transform = nullptr;
   BodySettings applied{};
@@ -114,13 +114,12 @@ struct BodyRecord : Handle, Pooled {
   glm::vec3 scale{1.0f};
   std::uint32_t seq = 0;
   std::uint32_t chain = 0;
-  int depth = 0;
   std::uint32_t slot = 0;
+  std::uint32_t triggersInWorld = 0;  // trigger volumes of this body in Bullet's world
   ColliderRecord* colliders = nullptr;  // attached colliders, solid and trigger, in attachment order
-  std::uint16_t solidCount = 0, triggerCount = 0;
+  std::uint32_t solidCount = 0, triggerCount = 0;
 
   btRigidBody& body() const { return *bullet->body; }
-  const std::vector<JointRecord*>* joints() const { return bullet ? &bullet->joints : nullptr; }
   bool held() const { return bullet && !bullet->joints.empty(); }  // a joint in Bullet's world holds it
 };
 

@@ -62,11 +62,11 @@ void setTag(btCollisionObject& o, int bit, bool on) { o.setUserIndex(on ? o.getU
 
 // Sum of the transform versions from t up to (not including) stop: changes whenever any local
 // pose on the way changes, without computing a world pose.
-std::uint32_t chainOf(const Transform* t, const Transform* stop, int* depth = nullptr) {
+std::uint32_t chainOf(const Transform* t, const Transform* stop, std::uint16_t* depth = nullptr) {
   std::uint32_t sum = 0;
   int d = 0;
   for (; t && t != stop; t = t->parent(), ++d) sum += t->version();
-  if (depth) *depth = d;
+  if (depth) *depth = std::uint16_t(d);  // deeper trees only sort less well
   return sum;
 }
 
@@ -748,7 +748,7 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
   // Bullet works out a kinematic body's velocity from its last two poses, for those in its
   // world; the others keep the pose before this step's move so velocity() can do the same.
   if (made && !b.inWorld) b.body().setInterpolationWorldTransform(b.body().getWorldTransform());
-  int depth = 0;
+  std::uint16_t depth = 0;
   const std::uint32_t chain = chainOf(&t, nullptr, &depth);
   if (depth != b.depth) orderDirty_ = true;
   if (chain != b.chain) {
