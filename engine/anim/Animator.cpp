@@ -82,10 +82,13 @@ bool Animator::bind() {
   if (!data_) return false;
   if (bound_) return true;
   values_.clear();
+  values_.reserve(data_->parameters.size());
   for (auto& p : data_->parameters) values_.push_back({p.flag, p.number, p.integer});
   behaviours_.clear();
-  for (auto& s : data_->states) behaviours_.push_back(data_->makeBehaviours(s));
+  for (std::size_t i = 0; i < data_->states.size(); ++i)
+    for (auto& b : data_->makeBehaviours(data_->states[i])) behaviours_.push_back({int(i), std::move(b)});
   targets_.clear();
+  targets_.reserve(data_->bindings.size());
   for (auto& path : data_->bindings) {
     Transform* t = findChild(transform(), path);
     if (!t && firstTime(data_->source + "|" + gameObject().path() + "|" + path))
@@ -156,9 +159,9 @@ StateInfo Animator::currentState() {
 void Animator::callBehaviours(int state, void (StateMachineBehaviour::*callback)(Animator&, const StateInfo&, int)) {
   const StateInfo now = info(state);
   const int generation = generation_;
-  auto& list = behaviours_[state];
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    (list[i].get()->*callback)(*this, now, 0);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (behaviours_[i].state != state) continue;
+    (behaviours_[i].behaviour.get()->*callback)(*this, now, 0);
     // A callback may switch us off or swap the controller; stop calling into the old state.
     if (generation != generation_ || !isActiveAndEnabled()) return;
   }

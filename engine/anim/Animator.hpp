@@ -54,9 +54,8 @@ class Animator final : public Component {
   std::vector<T*> getBehaviours() {
     std::vector<T*> out;
     if (!bind()) return out;
-    for (auto& list : behaviours_)
-      for (auto& b : list)
-        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.behaviour.get())) out.push_back(t);
     return out;
   }
 
@@ -86,7 +85,12 @@ private:
   bool codeController_ = false;
   bool bound_ = false;  // values, behaviours and targets made for data_
   std::vector<Value> values_;
-  std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
+  // Every state's behaviours in one list, in state order: most states have none.
+  struct StateBehaviour {
+    int state;
+    std::unique_ptr<StateMachineBehaviour> behaviour;
+  };
+  std::vector<StateBehaviour> behaviours_;
   std::vector<Ref<Transform>> targets_;  // per controller binding
   struct Pose {
     glm::vec3 position;

@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string n, State state, std::size_t components)
-    : name(std::move(n)), world_(&world), state_(state) {
+    : name(std::move(n)), state_(state), world_(&world) {
   components_.reserve(components);
   auto t = std::make_unique<Transform>();
   transform_ = t.get();

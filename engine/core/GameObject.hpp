@@ -78,8 +78,9 @@ private:
   friend class Transform;
   void refreshActive(bool parentActive);
 
-  World* world_;
+  // Beside the public layer, so that no padding is left between them.
   State state_;
+  World* world_;
   Transform* transform_ = nullptr;
   ComponentList components_;
   std::uint32_t componentsVersion_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/Object.hpp"
 
 #include "engine/core/Pool.hpp"
+#include "engine/core/Prefetch.hpp"
 
 namespace engine {
 namespace {
@@ -37,6 +38,8 @@ Object::Object() {
   if (!t.freeSlots.empty()) {
     index = t.freeSlots.back();
     t.freeSlots.pop_back();
+    // Freed slots lie all over the table: the next object's is fetched while this one is made.
+    if (!t.freeSlots.empty()) prefetch(&t.slots[t.freeSlots.back()]);
   } else {
     if (t.slots.empty()) t.slots.emplace_back();
     index = static_cast<std::uint32_t>(t.slots.size());

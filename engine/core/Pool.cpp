@@ -19,17 +19,21 @@ constexpr bool kPooling = false;
 constexpr bool kPooling = true;
 #endif
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
 // Sizes in grains; an empty request still gets a block of its own.
 std::size_t sizeClass(std::size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
+
+// A free block's first words hold the blocks after it in its size's list, word i the one i + 1
+// places further on, as many as it has room for up to kLinks: taking a block fetches the one that
+// many takes ahead, so that a burst of copies neither waits on each link in turn nor fills
+// memory gone cold.
+constexpr std::size_t kLinks = 8;
+std::size_t linksOf(std::size_t cls) { return std::min(cls * kGrain / sizeof(void*), kLinks); }
+void** links(void* block) { return static_cast<void**>(block); }
 
 // Each size has chunks of its own, so that blocks of one size lie side by side: taken again
 // after a burst of frees, they come in a steady stride that the hardware can fetch ahead.
 struct Size {
-  FreeBlock* free = nullptr;
+  void* free = nullptr;
   char* cursor = nullptr;
   std::size_t left = 0;
 };
@@ -75,11 +79,12 @@ void* take(std::size_t size) {
   const std::size_t bytes = cls * kGrain;
   Size& s = p.sizes[cls];
   p.usage.used += bytes;
-  if (FreeBlock* b = s.free) {
-    s.free = b->next;
-    // The list runs through freed memory gone cold; fetch the next block while this one is
-    // filled, so a burst of copies does not wait on each link in turn.
-    __builtin_prefetch(b->next, 1);
+  if (void* b = s.free) {
+    void** next = links(b);
+    s.free = next[0];
+    // The blocks before the one fetched now were fetched by the takes before.
+    if (const char* ahead = static_cast<const char*>(next[linksOf(cls) - 1]))
+      for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(ahead + line, 1);
     return b;
   }
   return carve(s, bytes);
@@ -91,9 +96,12 @@ void give(void* block, std::size_t size) {
   Pool& p = storage.pool;
   const std::size_t cls = sizeClass(size);
   p.usage.used -= cls * kGrain;
-  auto* b = static_cast<FreeBlock*>(block);
-  b->next = p.sizes[cls].free;
-  p.sizes[cls].free = b;
+  Size& s = p.sizes[cls];
+  void** next = links(block);
+  void** after = s.free ? links(s.free) : nullptr;  // freed a moment ago, as a rule: still at hand
+  next[0] = s.free;
+  for (std::size_t i = 1, n = linksOf(cls); i < n; ++i) next[i] = after ? after[i - 1] : nullptr;
+  s.free = block;
 }
 
 Usage usage() { return storage.pool.usage; }

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+class PhysicsWorld;
+namespace detail {
+struct ColliderRecord;
+}
+
 class Transform final : public Component {
   SWARM_COMPONENT(Transform)
 
@@ -53,12 +58,17 @@ class Transform final : public Component {
 
 private:
   friend class World;
+  friend class PhysicsWorld;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  std::uint32_t version_ = 0;
   Transform* parent_ = nullptr;
   ChildList children_;
-  std::uint32_t version_ = 0;
+  // The physics world's records of the colliders on this object, in registration order: a new
+  // body finds the colliders below it without asking every component of its tree for its type.
+  // Kept here, where it takes no room of its own (the block the pool hands out has it spare).
+  detail::ColliderRecord* colliders_ = nullptr;
 };
 
 // Euler angles in degrees, applied about Z, then X, then Y (the usual editor convention).

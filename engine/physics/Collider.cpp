@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/physics/PhysicsRecords.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -23,7 +24,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Collider::onEnable() { PhysicsWorld::install(world()).add(*this); }
 
 void Collider::onDisable() {
-  if (physics_) physics_->remove(*this);
+  // A record is only ever made by this world's physics, which clears it when it goes first.
+  if (record_) world().system<PhysicsWorld>()->remove(*this);
 }
 
 void Collider::onDestroy() { onDisable(); }

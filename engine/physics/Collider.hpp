@@ -40,7 +40,6 @@ public:
 
 private:
   friend class PhysicsWorld;
-  PhysicsWorld* physics_ = nullptr;
   detail::ColliderRecord* record_ = nullptr;
   Rigidbody* attached_ = nullptr;  // the body its record is attached to, kept here for game code
 };

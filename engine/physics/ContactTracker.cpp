@@ -23,9 +23,9 @@ const ColliderRecord* colliderOf(const btCollisionObject* object, int child) {
   if (!handle) return nullptr;
   if (handle->kind == Handle::Kind::Collider) return static_cast<const ColliderRecord*>(handle);
   auto* body = static_cast<const BodyRecord*>(handle);
-  if (body->solids.empty()) return nullptr;
-  if (body->compound && child >= 0 && child < int(body->solids.size())) return body->solids[child];
-  return body->solids.front();
+  if (body->solidCount == 0) return nullptr;
+  if (body->bullet->compound && child >= 0 && child < int(body->solidCount)) return detail::solidAt(*body, child);
+  return detail::solidAt(*body, 0);
 }
 
 // Still in the physics world and allowed callbacks.

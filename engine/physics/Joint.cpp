@@ -1,5 +1,6 @@
 #include "engine/physics/Joint.hpp"
 
+#include "engine/core/World.hpp"
 #include "engine/physics/PhysicsRecords.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -14,12 +15,13 @@ void Joint::fields(FieldVisitor& v) {
   v.field("twistLimit", twistLimit);
 }
 
-bool Joint::connected() const { return record_ && record_->constraint; }
+bool Joint::connected() const { return record_ && record_->formed; }
 
 void Joint::onEnable() { PhysicsWorld::install(world()).add(*this); }
 
 void Joint::onDisable() {
-  if (physics_) physics_->remove(*this);
+  // A record is only ever made by this world's physics, which clears it when it goes first.
+  if (record_) world().system<PhysicsWorld>()->remove(*this);
 }
 
 void Joint::onDestroy() { onDisable(); }

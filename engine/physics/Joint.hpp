@@ -33,7 +33,6 @@ class Joint final : public Component {
 
 private:
   friend class PhysicsWorld;
-  PhysicsWorld* physics_ = nullptr;
   detail::JointRecord* record_ = nullptr;
 };
 

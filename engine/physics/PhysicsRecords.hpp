@@ -5,6 +5,7 @@
 #include "engine/core/Pool.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/SharedShape.hpp"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -38,7 +39,7 @@ constexpr int kListens = 16;  // a behaviour may want this object's contacts
 }  // namespace tag
 
 struct Handle {
-  enum class Kind { Body, Collider } kind;
+  enum class Kind : std::uint8_t { Body, Collider } kind;
 };
 
 // Records come and go with every copy of a prefab: their memory comes from the engine's pool.
@@ -46,9 +47,6 @@ struct Pooled {
   static void* operator new(std::size_t size) { return pool::take(size); }
   static void operator delete(void* p, std::size_t size) { pool::give(p, size); }
 };
-
-template <class T>
-using PooledVector = std::vector<T, pool::Allocator<T>>;
 
 struct BodySettings {
   float mass, drag, angularDrag;
@@ -75,56 +73,92 @@ struct ColliderRecord : Handle, Pooled {
   Transform* transform = nullptr;  // the collider's, kept to spare a lookup per step
   BodyRecord* body = nullptr;
   ColliderSettings applied{};
+  std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
   std::uint64_t listenKey = 0;  // component versions of the two objects listens was worked out for
 
-  std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
-  glm::vec3 scale{1.0f};  // the lossy scale the shape was built for
-  std::shared_ptr<btCollisionShape> shape;  // shared by colliders of the same kind, size and scale
-  std::unique_ptr<btCollisionObject> object;  // a static collider, or a trigger volume of a body
-  btTransform local = btTransform::getIdentity();  // pose in the body's frame, when attached
-  glm::vec3 offset{0.0f};                          // centre in the body object's axes
+  std::uint32_t slot = 0;
+  // Pose in the body object's axes, when attached (the pose in the body's frame is this less the
+  // body's centre of mass: see localPose).
+  glm::vec3 offset{0.0f};
   glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  std::size_t slot = 0;
+  ShapeRef shape;  // with the lossy scale it was built for
+  // A static collider, or a trigger volume of a body: made when it first enters Bullet's world.
+  std::unique_ptr<btCollisionObject> object;
   ColliderRecord* nextOnObject = nullptr;  // the object's colliders, in registration order
+  ColliderRecord* nextOnBody = nullptr;    // the body's colliders, in attachment order
+};
+
+// What a body has once it takes part in the physics (it enters Bullet's world, carries a
+// trigger volume there, is moved to a target or held by a joint). A kinematic body part that
+// meets nothing never needs it.
+struct BulletBody : Pooled {
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<JointRecord*> joints;  // constraints in Bullet's world that hold this body
 };
 
 struct BodyRecord : Handle, Pooled {
   BodyRecord() : Handle{Kind::Body} {}
   // What every step reads first, together at the front.
-  int triggersInWorld = 0;  // trigger volumes of this body in Bullet's world
-  Rigidbody* rigidbody = nullptr;
-  Transform* transform = nullptr;
   bool shapeDirty = true;
   bool inWorld = false;
   bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
-  bool poseStale = false;      // inert: Bullet's pose is not kept up with the transform
+  bool poseStale = false;      // inert: Bullet's pose is not kept up with the transform (or there is none yet)
+  std::uint16_t depth = 0;     // transforms above it (only orders the bodies, parents first)
+  Rigidbody* rigidbody = nullptr;
+  Transform* transform = nullptr;
   BodySettings applied{};
-  std::vector<JointRecord*> joints;  // constraints in Bullet's world that hold this body
+  std::unique_ptr<BulletBody> bullet;  // none until the body first takes part
 
-  std::uint32_t seq = 0;
-  btEmptyShape empty;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;
-  PooledVector<ColliderRecord*> solids;    // in compound child order
-  PooledVector<ColliderRecord*> triggers;  // each with its own collision object
-  glm::vec3 com{0.0f};    // centre of mass in the object's axes, world units
+  glm::vec3 com{0.0f};  // centre of mass in the object's axes, world units
   glm::vec3 scale{1.0f};
+  std::uint32_t seq = 0;
   std::uint32_t chain = 0;
-  int depth = 0;
-  std::size_t slot = 0;
+  std::uint32_t slot = 0;
+  std::uint32_t triggersInWorld = 0;  // trigger volumes of this body in Bullet's world
+  ColliderRecord* colliders = nullptr;  // attached colliders, solid and trigger, in attachment order
+  std::uint32_t solidCount = 0, triggerCount = 0;
+
+  btRigidBody& body() const { return *bullet->body; }
+  bool held() const { return bullet && !bullet->joints.empty(); }  // a joint in Bullet's world holds it
 };
 
-struct JointRecord : Pooled {
-  Joint* joint = nullptr;
-  Rigidbody* own = nullptr;  // the body on the joint's object, as found at ownSeen
-  std::uint32_t ownSeen = ~0u;  // that object's component version when own was looked up
+// Calls fn on each solid (or trigger) collider attached to the body, in attachment order; fn may
+// not attach or detach colliders.
+template <class Fn>
+void forSolids(const BodyRecord& b, Fn&& fn) {
+  for (ColliderRecord* c = b.colliders; c; c = c->nextOnBody)
+    if (!c->applied.isTrigger) fn(*c);
+}
+template <class Fn>
+void forTriggers(const BodyRecord& b, Fn&& fn) {
+  for (ColliderRecord* c = b.colliders; c; c = c->nextOnBody)
+    if (c->applied.isTrigger) fn(*c);
+}
+
+// The solid collider that is child `index` of the body's compound (solids in attachment order).
+inline ColliderRecord* solidAt(const BodyRecord& b, int index) {
+  for (ColliderRecord* c = b.colliders; c; c = c->nextOnBody)
+    if (!c->applied.isTrigger && index-- == 0) return c;
+  return nullptr;
+}
+
+// What a formed joint holds, and the settings it was formed with.
+struct FormedJoint : Pooled {
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;
   std::unique_ptr<btConeTwistConstraint> constraint;
   ObjectId connected;
   glm::vec3 anchor{0.0f}, axis{0.0f};
   float swing = 0, twist = 0;
-  std::size_t slot = 0;
+};
+
+struct JointRecord : Pooled {
+  Joint* joint = nullptr;
+  Rigidbody* own = nullptr;  // the body on the joint's object, as found at ownSeen
+  std::uint32_t ownSeen = ~0u;  // that object's component version when own was looked up
+  std::uint32_t slot = 0;
+  std::unique_ptr<FormedJoint> formed;  // none while the joint holds nothing
 };
 
 }  // namespace engine::detail

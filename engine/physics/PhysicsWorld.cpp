@@ -62,11 +62,11 @@ void setTag(btCollisionObject& o, int bit, bool on) { o.setUserIndex(on ? o.getU
 
 // Sum of the transform versions from t up to (not including) stop: changes whenever any local
 // pose on the way changes, without computing a world pose.
-std::uint32_t chainOf(const Transform* t, const Transform* stop, int* depth = nullptr) {
+std::uint32_t chainOf(const Transform* t, const Transform* stop, std::uint16_t* depth = nullptr) {
   std::uint32_t sum = 0;
   int d = 0;
   for (; t && t != stop; t = t->parent(), ++d) sum += t->version();
-  if (depth) *depth = d;
+  if (depth) *depth = std::uint16_t(d);  // deeper trees only sort less well
   return sum;
 }
 
@@ -107,6 +107,9 @@ std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
 const Component* componentOf(const BodyRecord& b) { return b.rigidbody; }
 const Component* componentOf(const ColliderRecord& c) { return c.collider; }
 const Component* componentOf(const JointRecord& j) { return j.joint; }
+
+// The collider's pose in its body's frame.
+btTransform localPose(const ColliderRecord& c) { return toBt(c.offset - c.body->com, c.offsetRotation); }
 
 // Calls fn on every record in order. The records, their components and those components' objects
 // lie all over the heap and a crowd has thousands of each, so each is fetched a few records
@@ -153,6 +156,7 @@ struct PhysicsWorld::Bullet {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
+  btEmptyShape empty;  // the shape of every body without solid colliders
 };
 
 PhysicsWorld& PhysicsWorld::install(World& world) {
@@ -169,21 +173,22 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<B
 
 PhysicsWorld::~PhysicsWorld() {
   // Normally the components have left already (the world destroys objects before systems).
-  for (auto& j : joints_) j->joint->record_ = nullptr, j->joint->physics_ = nullptr;
-  for (auto& c : colliders_) c->collider->record_ = nullptr, c->collider->physics_ = nullptr;
+  for (auto& j : joints_) j->joint->record_ = nullptr;
+  for (auto& c : colliders_) c->collider->record_ = nullptr, c->transform->colliders_ = nullptr;
   for (auto& b : bodies_) b->rigidbody->record_ = nullptr, b->rigidbody->physics_ = nullptr;
   for (auto& j : joints_)
-    if (j->constraint) bt_->world.removeConstraint(j->constraint.get());
+    if (j->formed) bt_->world.removeConstraint(j->formed->constraint.get());
   for (auto& c : colliders_) removeObject(*c);
   for (auto& b : bodies_)
-    if (b->inWorld) bt_->world.removeRigidBody(b->body.get());
+    if (b->inWorld) bt_->world.removeRigidBody(&b->body());
   for (void* storage : spareBodies_) btAlignedFree(storage);
 }
 
 void PhysicsWorld::setGravity(glm::vec3 g) {
   gravity_ = g;
   bt_->world.setGravity(toBt(g));
-  for (auto& b : bodies_) applySettings(*b);
+  for (auto& b : bodies_)
+    if (b->bullet) applySettings(*b);
 }
 
 void PhysicsWorld::setLayers(const CollisionLayers& layers) {
@@ -202,18 +207,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   b.rigidbody = &rb;
   b.transform = &rb.transform();
   b.seq = nextSeq_++;
-  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &b.empty);
-  if (spareBodies_.empty()) {
-    b.body = std::make_unique<btRigidBody>(info);
-  } else {
-    // Cleared as Bullet's allocator clears a new one, so a reused body starts exactly alike.
-    void* storage = spareBodies_.back();
-    spareBodies_.pop_back();
-    std::memset(storage, 0, sizeof(btRigidBody));
-    b.body.reset(new (storage) btRigidBody(info));
-  }
-  b.body->setUserPointer(static_cast<Handle*>(&b));
-  b.slot = bodies_.size();
+  b.slot = std::uint32_t(bodies_.size());
   bodies_.push_back(std::move(rec));
   rb.record_ = &b;
   rb.physics_ = this;
@@ -222,6 +216,49 @@ void PhysicsWorld::add(Rigidbody& rb) {
   reattachBelow(rb.transform());
   // Joins Bullet's world whole at the next step or use (shapeDirty): a body whose colliders
   // arrive one by one enters once, and leaving Bullet's world costs a walk over all its pairs.
+  // Its Bullet objects are made then too, and only if it takes part (makeBullet).
+}
+
+// The body's Bullet objects, put together from its record, at its transform's pose (as catchUp
+// would place it).
+void PhysicsWorld::makeBullet(BodyRecord& b) {
+  if (b.bullet) return;
+  b.bullet = std::make_unique<detail::BulletBody>();
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &bt_->empty);
+  if (spareBodies_.empty()) {
+    b.bullet->body = std::make_unique<btRigidBody>(info);
+  } else {
+    // Cleared as Bullet's allocator clears a new one, so a reused body starts exactly alike.
+    void* storage = spareBodies_.back();
+    spareBodies_.pop_back();
+    std::memset(storage, 0, sizeof(btRigidBody));
+    b.bullet->body.reset(new (storage) btRigidBody(info));
+  }
+  b.body().setUserPointer(static_cast<Handle*>(&b));
+  b.poseStale = false;
+  shapeBullet(b, transformPose(b));
+}
+
+// Shape, settings, pose and tags of the body's Bullet object, from its record.
+void PhysicsWorld::shapeBullet(BodyRecord& b, const btTransform& pose) {
+  detail::BulletBody& bullet = *b.bullet;
+  bullet.compound.reset();
+  btCollisionShape* shape = &bt_->empty;
+  if (b.solidCount == 1 && localPose(*solidAt(b, 0)) == btTransform::getIdentity()) {
+    shape = solidAt(b, 0)->shape.get();
+  } else if (b.solidCount > 0) {
+    bullet.compound = std::make_unique<btCompoundShape>(true, int(b.solidCount));
+    forSolids(b, [&](ColliderRecord& c) { bullet.compound->addChildShape(localPose(c), c.shape.get()); });
+    shape = bullet.compound.get();
+  }
+  btRigidBody& body = *bullet.body;
+  body.setCollisionShape(shape);
+  applySettings(b);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  body.setUserIndex(tag::kBody | (b.applied.isKinematic ? 0 : tag::kDynamic) | (b.solidCount == 0 ? tag::kHollow : 0) |
+                    (bodyListens(b) ? tag::kListens : 0));
+  body.setUserIndex2(int(b.seq));
 }
 
 void PhysicsWorld::remove(Rigidbody& rb) {
@@ -231,17 +268,18 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   removeBody(*b);
   rb.record_ = nullptr;
   rb.physics_ = nullptr;
-  auto attached = b->solids;
-  attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
-  b->solids.clear();
-  b->triggers.clear();
-  if (kReuseBodies) {
-    b->body->~btRigidBody();
-    spareBodies_.push_back(b->body.release());
+  ColliderRecord* attached = b->colliders;
+  b->colliders = nullptr;
+  b->solidCount = b->triggerCount = 0;
+  if (kReuseBodies && b->bullet) {
+    b->body().~btRigidBody();
+    spareBodies_.push_back(b->bullet->body.release());
   }
   eraseSlot(bodies_, b);
   orderDirty_ = true;
-  for (ColliderRecord* c : attached) {
+  while (ColliderRecord* c = attached) {
+    attached = c->nextOnBody;
+    c->nextOnBody = nullptr;
     removeObject(*c);
     setBody(*c, nullptr);
     if (!c->collider->destroyed()) attach(*c);  // one going too is removed before the next step
@@ -256,13 +294,10 @@ void PhysicsWorld::add(Collider& collider) {
   c.transform = &collider.transform();
   c.seq = nextSeq_++;
   c.applied = settingsOf(collider);
-  c.slot = colliders_.size();
+  c.slot = std::uint32_t(colliders_.size());
   colliders_.push_back(std::move(rec));
   collider.record_ = &c;
-  collider.physics_ = this;
-  const std::uint32_t object = collider.gameObject().id().index;
-  if (object >= collidersOn_.size()) collidersOn_.resize(object + 1);
-  ColliderRecord** tail = &collidersOn_[object];
+  ColliderRecord** tail = &c.transform->colliders_;
   while (*tail) tail = &(*tail)->nextOnObject;
   *tail = &c;
   buildShape(c);
@@ -274,8 +309,7 @@ void PhysicsWorld::remove(Collider& collider) {
   if (!c) return;
   detach(*c);
   collider.record_ = nullptr;
-  collider.physics_ = nullptr;
-  ColliderRecord** link = &collidersOn_[collider.gameObject().id().index];
+  ColliderRecord** link = &c->transform->colliders_;
   while (*link != c) link = &(*link)->nextOnObject;
   *link = c->nextOnObject;
   eraseSlot(colliders_, c);
@@ -285,9 +319,8 @@ void PhysicsWorld::add(Joint& joint) {
   if (joint.record_) return;
   auto rec = std::make_unique<JointRecord>();
   rec->joint = &joint;
-  rec->slot = joints_.size();
+  rec->slot = std::uint32_t(joints_.size());
   joint.record_ = rec.get();
-  joint.physics_ = this;
   joints_.push_back(std::move(rec));
   // Forms at the next step, once both bodies stand where they belong: a prefab's bodies are
   // still at Bullet's origin while it wakes.
@@ -298,7 +331,6 @@ void PhysicsWorld::remove(Joint& joint) {
   if (!j) return;
   removeConstraint(*j);
   joint.record_ = nullptr;
-  joint.physics_ = nullptr;
   eraseSlot(joints_, j);
 }
 
@@ -307,9 +339,11 @@ void PhysicsWorld::remove(Joint& joint) {
 // The object's first Rigidbody not being destroyed. This runs for every collider that joins, on
 // each object up its chain, so it compares type names (unique: they key the component registry)
 // rather than type_info, whose compare runs a string compare for every other type.
+// The first component is always the object's transform.
 static Rigidbody* rigidbodyOn(const GameObject& go) {
-  for (auto& comp : go.components())
-    if (!comp->destroyed() && comp->typeName() == Rigidbody::kTypeName) return static_cast<Rigidbody*>(comp.get());
+  const auto& list = go.components();
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (Component& comp = *list[i]; !comp.destroyed() && comp.typeName() == Rigidbody::kTypeName) return static_cast<Rigidbody*>(&comp);
   return nullptr;
 }
 
@@ -324,13 +358,17 @@ void PhysicsWorld::setBody(ColliderRecord& c, BodyRecord* b) {
   c.collider->attached_ = b ? b->rigidbody : nullptr;
 }
 
-void PhysicsWorld::attach(ColliderRecord& c) {
-  BodyRecord* b = bodyAbove(*c.collider);
+void PhysicsWorld::attach(ColliderRecord& c) { attach(c, bodyAbove(*c.collider)); }
+
+void PhysicsWorld::attach(ColliderRecord& c, BodyRecord* b) {
   setBody(c, b);
   c.listenKey = 0;  // another body's object may or may not listen
   c.chain = chainOf(&c.collider->transform(), b ? &b->rigidbody->transform() : nullptr);
   if (b) {
-    (c.applied.isTrigger ? b->triggers : b->solids).push_back(&c);
+    ColliderRecord** tail = &b->colliders;
+    while (*tail) tail = &(*tail)->nextOnBody;
+    *tail = &c;
+    ++(c.applied.isTrigger ? b->triggerCount : b->solidCount);
     b->shapeDirty = true;
   }
   // A collider left without a body enters Bullet's world at the next step (prepareCollider): in
@@ -340,9 +378,11 @@ void PhysicsWorld::attach(ColliderRecord& c) {
 void PhysicsWorld::detach(ColliderRecord& c) {
   removeObject(c);
   if (BodyRecord* b = c.body) {
-    auto drop = [&](auto& list) { list.erase(std::remove(list.begin(), list.end(), &c), list.end()); };
-    drop(b->solids);
-    drop(b->triggers);
+    ColliderRecord** link = &b->colliders;
+    while (*link != &c) link = &(*link)->nextOnBody;
+    *link = c.nextOnBody;
+    c.nextOnBody = nullptr;
+    --(c.applied.isTrigger ? b->triggerCount : b->solidCount);
     setBody(c, nullptr);
     if (b->inWorld && !b->rigidbody->destroyed())
       rebuild(*b);  // the compound must not keep a shape that is about to go
@@ -352,23 +392,21 @@ void PhysicsWorld::detach(ColliderRecord& c) {
 }
 
 void PhysicsWorld::reattachBelow(const Transform& t) {
-  if (const std::uint32_t object = t.gameObject().id().index; object < collidersOn_.size())
-    for (ColliderRecord* c = collidersOn_[object]; c;) {
-      ColliderRecord* next = c->nextOnObject;
-      if (bodyAbove(*c->collider) != c->body) {
-        detach(*c);
-        attach(*c);
-      }
-      c = next;
+  for (ColliderRecord* c = t.colliders_; c;) {
+    ColliderRecord* next = c->nextOnObject;
+    if (BodyRecord* b = bodyAbove(*c->collider); b != c->body) {
+      detach(*c);
+      attach(*c, b);
     }
+    c = next;
+  }
   for (const Transform* child : t.children()) reattachBelow(*child);
 }
 
 // ---- Bullet objects ----
 
 void PhysicsWorld::buildShape(ColliderRecord& c) {
-  c.scale = c.collider->transform().lossyScale();
-  c.shape = sharedShape(*c.collider, c.scale);
+  c.shape = sharedShape(*c.collider, c.collider->transform().lossyScale());
   if (c.object) c.object->setCollisionShape(c.shape.get());
 }
 
@@ -381,18 +419,32 @@ std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
   return h;
 }
 
-std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
+detail::ShapeRef PhysicsWorld::sharedShape(const Collider& collider, glm::vec3 scale) {
   const ShapeKey key{typeid(collider), collider.shapeParams(), scale};
   // Sizes first: comparing two different types compares their names.
-  for (const RecentShape& recent : recentShapes_)
-    if (recent.key.params == key.params && recent.key.scale == key.scale && recent.key.type == key.type) return recent.shape;
-  std::weak_ptr<btCollisionShape>& slot = shapes_[key];
-  std::shared_ptr<btCollisionShape> shape = slot.lock();
-  if (!shape) {
-    if (shapes_.size() > 64) std::erase_if(shapes_, [](auto& entry) { return entry.second.expired(); });
-    shape = collider.makeShape(scale);
-    shapes_[key] = shape;  // the erase above may have dropped the slot
+  // Copies of a prefab ask in the same order each time: the one after the last found comes first.
+  const std::size_t recent = recentShapes_.size();
+  for (std::size_t k = 0; k < recent; ++k) {
+    std::size_t i = lastRecent_ + 1 + k;
+    if (i >= recent) i -= recent;
+    const RecentShape& r = recentShapes_[i];
+    if (r.key.params == key.params && r.key.scale == key.scale && r.key.type == key.type) {
+      lastRecent_ = i;
+      return r.shape;
+    }
   }
+  std::unique_ptr<detail::SharedShape>& slot = shapes_[key];
+  if (!slot) {
+    slot = std::make_unique<detail::SharedShape>();
+    slot->bt = collider.makeShape(scale);
+    slot->scale = scale;
+    slot->owner = this;
+    slot->unused = [](detail::SharedShape& unused) {
+      auto& shapes = static_cast<PhysicsWorld*>(unused.owner)->shapes_;
+      std::erase_if(shapes, [&](auto& entry) { return entry.second.get() == &unused; });
+    };
+  }
+  detail::ShapeRef shape(slot.get());
   if (recentShapes_.size() < kRecentShapes)
     recentShapes_.push_back({key, shape});
   else
@@ -402,6 +454,11 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::sharedShape(const Collider& coll
 
 // Enters at its pose, so the broadphase sorts it in where it is and not at the origin.
 void PhysicsWorld::addObject(ColliderRecord& c, const btTransform& pose) {
+  const int layer = c.applied.layer;
+  // A volume whose layer meets no layer can touch nothing: it stays out of the broadphase, which
+  // would otherwise still walk its overlaps (a crowd's trigger body parts) only to drop them, and
+  // needs no Bullet object.
+  if (layers_.mask(layer) == 0) return;
   if (!c.object) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setUserPointer(static_cast<Handle*>(&c));
@@ -415,10 +472,6 @@ void PhysicsWorld::addObject(ColliderRecord& c, const btTransform& pose) {
   c.object->setUserIndex((c.body ? tag::kBody : 0) | (c.applied.isTrigger ? tag::kTrigger : 0) | (c.listens ? tag::kListens : 0));
   c.object->setUserIndex2(c.body ? int(c.body->seq) : 0);
   c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  const int layer = c.applied.layer;
-  // A volume whose layer meets no layer can touch nothing: it stays out of the broadphase, which
-  // would otherwise still walk its overlaps (a crowd's trigger body parts) only to drop them.
-  if (layers_.mask(layer) == 0) return;
   bt_->world.addCollisionObject(c.object.get(), groupOf(layer), std::int32_t(layers_.mask(layer)));
   c.inWorld = true;
   if (c.body) ++c.body->triggersInWorld;
@@ -440,9 +493,9 @@ void PhysicsWorld::placeStatic(ColliderRecord& c) {
 }
 
 void PhysicsWorld::removeBody(BodyRecord& b) {
-  if (b.inWorld) bt_->world.removeRigidBody(b.body.get());
+  if (b.inWorld) bt_->world.removeRigidBody(&b.body());
   b.inWorld = false;
-  for (ColliderRecord* c : b.triggers) removeObject(*c);
+  forTriggers(b, [this](ColliderRecord& c) { removeObject(c); });
 }
 
 // Puts the whole body together again from its colliders and fields, at its transform's pose.
@@ -464,67 +517,65 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
     c.offset = inv * (ct.transformPoint(c.applied.center) - pos);
     c.offsetRotation = inv * ct.rotation();
     c.chain = chainOf(&ct, &t);
-    const float v = std::max(c.collider->volume(c.scale), 1e-9f);
+    const float v = std::max(c.collider->volume(c.shape->scale), 1e-9f);
     weighted += c.offset * v;
     total += v;
   };
-  for (ColliderRecord* c : b.solids) place(*c);
-  for (ColliderRecord* c : b.triggers) place(*c);
+  forSolids(b, place);
+  forTriggers(b, place);
   const glm::vec3 com = total > 0.0f ? weighted / total : glm::vec3(0.0f);
   if (com != b.com) {
     b.com = com;
     dropJoints(b);  // their frames were taken about the old centre; they form again next step
   }
-  for (ColliderRecord* c : b.solids) c->local = toBt(c->offset - com, c->offsetRotation);
-  for (ColliderRecord* c : b.triggers) c->local = toBt(c->offset - com, c->offsetRotation);
-
-  b.compound.reset();
-  btCollisionShape* shape = &b.empty;
-  if (b.solids.size() == 1 && b.solids[0]->local == btTransform::getIdentity()) {
-    shape = b.solids[0]->shape.get();
-  } else if (!b.solids.empty()) {
-    b.compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
-    for (ColliderRecord* c : b.solids) b.compound->addChildShape(c->local, c->shape.get());
-    shape = b.compound.get();
-  }
-  b.body->setCollisionShape(shape);
-
   b.applied = settingsOf(rb);
-  applySettings(b);
-  const btTransform pose = toBt(pos + rot * com, rot);
-  b.body->setWorldTransform(pose);
-  b.body->setInterpolationWorldTransform(pose);
   b.chain = chainOf(&t, nullptr, &b.depth);
   b.shapeDirty = false;
-  b.poseStale = false;
-  b.body->setUserIndex(tag::kBody | (b.applied.isKinematic ? 0 : tag::kDynamic) | (b.solids.empty() ? tag::kHollow : 0) |
-                       (bodyListens(b) ? tag::kListens : 0));
-  b.body->setUserIndex2(int(b.seq));
 
   // A kinematic body with nothing solid only carries trigger volumes: it stays out of Bullet's
   // world (and its broadphase) until a joint needs it there.
-  if (!b.solids.empty() || !b.applied.isKinematic || !b.joints.empty()) enterWorld(b);
-  for (ColliderRecord* c : b.triggers) addObject(*c, pose * c->local);
+  const bool enters = b.solidCount > 0 || !b.applied.isKinematic || b.held();
+  if (!b.bullet && !enters && !triggerMeets(b)) {
+    // Takes no part: no Bullet objects yet. It comes in at its transform's pose (catchUp).
+    b.poseStale = true;
+    return;
+  }
+  const btTransform pose = toBt(pos + rot * com, rot);
+  if (!b.bullet) {
+    makeBullet(b);
+  } else {
+    b.poseStale = false;
+    shapeBullet(b, pose);
+  }
+  if (enters) enterWorld(b);
+  forTriggers(b, [&](ColliderRecord& c) { addObject(c, pose * localPose(c)); });
+}
+
+// One of the body's trigger volumes would enter Bullet's world (its layer meets a layer).
+bool PhysicsWorld::triggerMeets(const BodyRecord& b) const {
+  bool meets = false;
+  forTriggers(b, [&](const ColliderRecord& c) { meets = meets || layers_.mask(c.applied.layer) != 0; });
+  return meets;
 }
 
 void PhysicsWorld::enterWorld(BodyRecord& b) {
   if (b.inWorld) return;
-  bt_->world.addRigidBody(b.body.get(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
+  bt_->world.addRigidBody(&b.body(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
   b.inWorld = true;
 }
 
 void PhysicsWorld::removeConstraint(JointRecord& j) {
-  if (!j.constraint) return;
-  bt_->world.removeConstraint(j.constraint.get());
-  j.constraint.reset();
-  for (BodyRecord* b : {j.a, j.b}) std::erase(b->joints, &j);
-  j.a = j.b = nullptr;
+  if (!j.formed) return;
+  detail::FormedJoint& f = *j.formed;
+  bt_->world.removeConstraint(f.constraint.get());
+  for (BodyRecord* b : {f.a, f.b}) std::erase(b->bullet->joints, &j);
+  j.formed.reset();
 }
 
 // Mass, drag, gravity, kinematic flag and constraints, in place.
 void PhysicsWorld::applySettings(BodyRecord& b) {
   const detail::BodySettings& s = b.applied;
-  btRigidBody& body = *b.body;
+  btRigidBody& body = b.body();
   // Forces added earlier in this step still act on a simulated body after an edit.
   const btVector3 force = body.getTotalForce(), torque = body.getTotalTorque();
   body.setFlags(BT_DISABLE_WORLD_GRAVITY);  // gravity per body; no gyroscopic term, so frozen axes stay exact
@@ -539,7 +590,7 @@ void PhysicsWorld::applySettings(BodyRecord& b) {
     body.setCollisionFlags(flags);
     const float mass = std::max(s.mass, 1e-6f);
     btVector3 inertia(0, 0, 0);
-    if (b.solids.empty())
+    if (b.solidCount == 0)
       inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of radius 0.5
     else
       body.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -560,24 +611,27 @@ void PhysicsWorld::applySettings(BodyRecord& b) {
 }
 
 void PhysicsWorld::placeTriggers(BodyRecord& b) {
-  const btTransform& pose = b.body->getWorldTransform();
-  if (b.triggersInWorld)
-    for (ColliderRecord* c : b.triggers)
-      if (c->inWorld) c->object->setWorldTransform(pose * c->local);
+  if (!b.triggersInWorld) return;
+  const btTransform& pose = b.body().getWorldTransform();
+  forTriggers(b, [&](ColliderRecord& c) {
+    if (c.inWorld) c.object->setWorldTransform(pose * localPose(c));
+  });
 }
 
 void PhysicsWorld::dropJoints(BodyRecord& b) {
-  while (!b.joints.empty()) removeConstraint(*b.joints.back());
+  while (b.held()) removeConstraint(*b.bullet->joints.back());
 }
 
 bool PhysicsWorld::bodyListens(const BodyRecord& b) {
-  return std::any_of(b.solids.begin(), b.solids.end(), [](const ColliderRecord* c) { return c->listens; });
+  bool listens = false;
+  forSolids(b, [&](const ColliderRecord& c) { listens = listens || c.listens; });
+  return listens;
 }
 
 PhysicsWorld::Motion PhysicsWorld::kinematicVelocity(const BodyRecord& b) const {
   if (b.poseStale) return {glm::vec3(0.0f), glm::vec3(0.0f)};  // inert: no part in the physics
   btVector3 linear, angular;
-  btTransformUtil::calculateVelocity(b.body->getInterpolationWorldTransform(), b.body->getWorldTransform(), dt_, linear,
+  btTransformUtil::calculateVelocity(b.body().getInterpolationWorldTransform(), b.body().getWorldTransform(), dt_, linear,
                                      angular);
   return {toGlm(linear), toGlm(angular)};
 }
@@ -590,7 +644,7 @@ void PhysicsWorld::refresh(BodyRecord& b) {
     rebuild(b);  // kinematic and layer changes re-enter Bullet's world so its pairs are filtered again
   } else if (!(now == b.applied)) {
     b.applied = now;
-    applySettings(b);
+    if (b.bullet) applySettings(b);  // one made later takes them then
   }
 }
 
@@ -617,22 +671,22 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
     c.listenKey = key;
     c.listens = hearsContacts(collider.gameObject()) || (stop && hearsContacts(stop->gameObject()));
     if (c.object) setTag(*c.object, tag::kListens, c.listens);
-    if (c.body && !c.applied.isTrigger) setTag(*c.body->body, tag::kListens, bodyListens(*c.body));
+    if (c.body && c.body->bullet && !c.applied.isTrigger) setTag(c.body->body(), tag::kListens, bodyListens(*c.body));
   }
   if (now == c.applied && chain == c.chain) {
     if (!c.body && !c.inWorld) placeStatic(c);
     return;
   }
 
-  if (chain != c.chain && bodyAbove(collider) != c.body) {
+  if (BodyRecord* above = chain != c.chain ? bodyAbove(collider) : c.body; above != c.body) {
     detach(c);  // moved under another body, or away from one
     c.applied = now;
     buildShape(c);
-    attach(c);
+    attach(c, above);
     if (!c.body) placeStatic(c);
     return;
   }
-  const bool reshape = now.shape != c.applied.shape || collider.transform().lossyScale() != c.scale;
+  const bool reshape = now.shape != c.applied.shape || collider.transform().lossyScale() != c.shape->scale;
   const bool rejoin = now.isTrigger != c.applied.isTrigger || now.layer != c.applied.layer;
   if (BodyRecord* b = c.body) {
     if (now.isTrigger != c.applied.isTrigger) {
@@ -658,8 +712,8 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
 // in the physics: its pose is not followed step by step (an animated crowd has thousands of these
 // body parts), only its fields, so that it joins in as soon as it may.
 bool PhysicsWorld::inert(const BodyRecord& b) {
-  if (b.inWorld || b.triggersInWorld || !b.joints.empty() || !b.applied.isKinematic || b.shapeDirty) return false;
-  return !b.rigidbody->targetPosition_ && !b.rigidbody->targetRotation_;
+  if (b.inWorld || b.triggersInWorld || b.held() || !b.applied.isKinematic || b.shapeDirty) return false;
+  return !b.rigidbody->hasTargetPosition_ && !b.rigidbody->hasTargetRotation_;
 }
 
 // Bullet's pose for the body where its transform stands.
@@ -668,14 +722,16 @@ btTransform PhysicsWorld::transformPose(const BodyRecord& b) {
   return toBt(b.transform->position() + rot * b.com, rot);
 }
 
-// Takes up the pose of a body that was inert, with no sweep from where it was last followed. Its
-// chain stays as it was, so a scale change meanwhile is still seen as a move by hand.
+// Takes up the pose of a body that was inert, with no sweep from where it was last followed; one
+// that has no Bullet objects yet gets them there. Its chain stays as it was, so a scale change
+// meanwhile is still seen as a move by hand.
 void PhysicsWorld::catchUp(BodyRecord& b) {
+  if (!b.bullet) return makeBullet(b);
   if (!b.poseStale) return;
   b.poseStale = false;
   const btTransform pose = transformPose(b);
-  b.body->setWorldTransform(pose);
-  b.body->setInterpolationWorldTransform(pose);
+  b.body().setWorldTransform(pose);
+  b.body().setInterpolationWorldTransform(pose);
 }
 
 void PhysicsWorld::prepareBody(BodyRecord& b) {
@@ -686,36 +742,39 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
     refresh(b);  // a field edit may bring it in (rebuild places it at its transform)
     return;
   }
-  catchUp(b);
+  // One without Bullet objects that is to be put together anyway is made then, if it takes part.
+  const bool made = b.bullet || !b.shapeDirty;
+  if (made) catchUp(b);
   // Bullet works out a kinematic body's velocity from its last two poses, for those in its
   // world; the others keep the pose before this step's move so velocity() can do the same.
-  if (!b.inWorld) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-  int depth = 0;
+  if (made && !b.inWorld) b.body().setInterpolationWorldTransform(b.body().getWorldTransform());
+  std::uint16_t depth = 0;
   const std::uint32_t chain = chainOf(&t, nullptr, &depth);
   if (depth != b.depth) orderDirty_ = true;
   if (chain != b.chain) {
     if (t.lossyScale() != b.scale) {
       b.shapeDirty = true;
-      for (ColliderRecord* c : b.solids) buildShape(*c);
-      for (ColliderRecord* c : b.triggers) buildShape(*c);
+      forSolids(b, [this](ColliderRecord& c) { buildShape(c); });
+      forTriggers(b, [this](ColliderRecord& c) { buildShape(c); });
     }
     if (!b.shapeDirty) {
       // Moved by hand: a kinematic body sweeps there (Bullet derives its velocity from the move),
       // a simulated one is put there and keeps its velocity.
       const btTransform pose = transformPose(b);
-      b.body->setWorldTransform(pose);
-      if (!b.applied.isKinematic) b.body->setInterpolationWorldTransform(pose);
+      b.body().setWorldTransform(pose);
+      if (!b.applied.isKinematic) b.body().setInterpolationWorldTransform(pose);
       b.chain = chain;
     }
   }
   refresh(b);
-  if (rb.targetPosition_ || rb.targetRotation_) {
+  if (rb.hasTargetPosition_ || rb.hasTargetRotation_) {
     // A kinematic body sweeps to its target (Bullet derives its velocity from the move). A
     // simulated one is put there before the step, so that the step's forces and contacts still
     // act on it: a crowd moved this way is pulled together and pushed apart by the physics.
+    catchUp(b);  // a target brings in one still without Bullet objects
     const btTransform target = takeTarget(b);
-    b.body->setWorldTransform(target);
-    if (!b.applied.isKinematic) b.body->setInterpolationWorldTransform(target);
+    b.body().setWorldTransform(target);
+    if (!b.applied.isKinematic) b.body().setInterpolationWorldTransform(target);
     b.movedByTarget = true;
   }
   placeTriggers(b);
@@ -724,11 +783,10 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
 // The body pose that movePosition/moveRotation asked for; the part not asked for stays.
 btTransform PhysicsWorld::takeTarget(BodyRecord& b) {
   Rigidbody& rb = *b.rigidbody;
-  const btTransform& now = b.body->getWorldTransform();
-  const glm::quat rot = rb.targetRotation_.value_or(toGlm(now.getRotation()));
-  const glm::vec3 pos = rb.targetPosition_.value_or(toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com);
-  rb.targetPosition_.reset();
-  rb.targetRotation_.reset();
+  const btTransform& now = b.body().getWorldTransform();
+  const glm::quat rot = rb.hasTargetRotation_ ? rb.targetRotation_ : toGlm(now.getRotation());
+  const glm::vec3 pos = rb.hasTargetPosition_ ? rb.targetPosition_ : toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com;
+  rb.hasTargetPosition_ = rb.hasTargetRotation_ = false;
   return toBt(pos + rot * b.com, rot);
 }
 
@@ -741,9 +799,9 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   BodyRecord* a = j.own && !j.own->destroyed() ? j.own->record_ : nullptr;
   Rigidbody* other = joint.connectedBody.get();
   BodyRecord* b = other && !other->destroyed() ? other->record_ : nullptr;
-  const bool same = j.constraint && j.a == a && j.b == b && j.connected == joint.connectedBody.id() &&
-                    j.anchor == joint.anchor && j.axis == joint.axis && j.swing == joint.swingLimit &&
-                    j.twist == joint.twistLimit;
+  const detail::FormedJoint* f = j.formed.get();
+  const bool same = f && f->a == a && f->b == b && f->connected == joint.connectedBody.id() && f->anchor == joint.anchor &&
+                    f->axis == joint.axis && f->swing == joint.swingLimit && f->twist == joint.twistLimit;
   // Between two kinematic bodies a joint holds nothing (each goes where it is moved), so it is
   // only formed once one side is simulated: an animated character's parts, all kinematic
   // triggers, then stay out of Bullet's broadphase until the character turns into a ragdoll.
@@ -758,23 +816,25 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   const glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(1, 0, 0);
   // Bullet twists about the frame's X axis.
   const btTransform frame = toBt(t.transformPoint(joint.anchor), t.rotation() * glm::rotation(glm::vec3(1, 0, 0), axis));
-  const btTransform frameA = a->body->getWorldTransform().inverse() * frame;
-  const btTransform frameB = b->body->getWorldTransform().inverse() * frame;
-  j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
+  const btTransform frameA = a->body().getWorldTransform().inverse() * frame;
+  const btTransform frameB = b->body().getWorldTransform().inverse() * frame;
+  auto formed = std::make_unique<detail::FormedJoint>();
+  formed->constraint = std::make_unique<btConeTwistConstraint>(a->body(), b->body(), frameA, frameB);
   const float swing = glm::radians(std::clamp(joint.swingLimit, 0.0f, 180.0f));
-  j.constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit, 0.0f, 180.0f)));
+  formed->constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit, 0.0f, 180.0f)));
   enterWorld(*a);
   enterWorld(*b);
-  bt_->world.addConstraint(j.constraint.get(), true);
-  a->joints.push_back(&j);
-  b->joints.push_back(&j);
-  j.a = a;
-  j.b = b;
-  j.connected = joint.connectedBody.id();
-  j.anchor = joint.anchor;
-  j.axis = joint.axis;
-  j.swing = joint.swingLimit;
-  j.twist = joint.twistLimit;
+  bt_->world.addConstraint(formed->constraint.get(), true);
+  a->bullet->joints.push_back(&j);
+  b->bullet->joints.push_back(&j);
+  formed->a = a;
+  formed->b = b;
+  formed->connected = joint.connectedBody.id();
+  formed->anchor = joint.anchor;
+  formed->axis = joint.axis;
+  formed->swing = joint.swingLimit;
+  formed->twist = joint.twistLimit;
+  j.formed = std::move(formed);
 }
 
 void PhysicsWorld::writeBack() {
@@ -783,7 +843,7 @@ void PhysicsWorld::writeBack() {
     const bool simulated = !b.applied.isKinematic;
     if (!simulated && !b.movedByTarget) continue;
     b.movedByTarget = false;
-    const btTransform& pose = b.body->getWorldTransform();
+    const btTransform& pose = b.body().getWorldTransform();
     const glm::quat rot = toGlm(pose.getRotation());
     Transform& t = *b.transform;
     t.setPositionAndRotation(toGlm(pose.getOrigin()) - rot * b.com, rot);
@@ -795,7 +855,8 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::fixedStep(float dt) {
   if (dt != dt_) {
     dt_ = dt;
-    for (auto& b : bodies_) applySettings(*b);
+    for (auto& b : bodies_)
+      if (b->bullet) applySettings(*b);
   }
   purgeDestroyed();
   sweep(colliders_, [this](ColliderRecord& c) { prepareCollider(c); });

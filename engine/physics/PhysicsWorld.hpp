@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/CollisionLayers.hpp"
 #include "engine/physics/ContactTracker.hpp"
+#include "engine/physics/SharedShape.hpp"
 
 #include <glm/vec3.hpp>
 
@@ -73,7 +74,10 @@ private:
   void prepareBody(detail::BodyRecord& b);
   static bool inert(const detail::BodyRecord& b);
   static btTransform transformPose(const detail::BodyRecord& b);
-  static void catchUp(detail::BodyRecord& b);
+  void catchUp(detail::BodyRecord& b);
+  void makeBullet(detail::BodyRecord& b);
+  void shapeBullet(detail::BodyRecord& b, const btTransform& pose);
+  bool triggerMeets(const detail::BodyRecord& b) const;
   void prepareJoint(detail::JointRecord& j);
   void writeBack();
   static btTransform takeTarget(detail::BodyRecord& b);
@@ -82,6 +86,7 @@ private:
   static detail::BodyRecord* bodyAbove(const Collider& c);
   static void setBody(detail::ColliderRecord& c, detail::BodyRecord* b);
   void attach(detail::ColliderRecord& c);
+  void attach(detail::ColliderRecord& c, detail::BodyRecord* b);  // b: bodyAbove, as found already
   void detach(detail::ColliderRecord& c);
   void reattachBelow(const Transform& t);
   void rebuild(detail::BodyRecord& b);
@@ -108,22 +113,20 @@ private:
   struct ShapeKeyHash {
     std::size_t operator()(const ShapeKey& k) const;
   };
-  std::shared_ptr<btCollisionShape> sharedShape(const Collider& collider, glm::vec3 scale);
-  std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shapes_;
+  detail::ShapeRef sharedShape(const Collider& collider, glm::vec3 scale);
+  // Each goes as its last user lets go.
+  std::unordered_map<ShapeKey, std::unique_ptr<detail::SharedShape>, ShapeKeyHash> shapes_;
   // A crowd of one prefab asks for the same few shapes in turn: the last ones handed out are
   // looked at before the map (and kept alive while they are among them).
   struct RecentShape {
     ShapeKey key;
-    std::shared_ptr<btCollisionShape> shape;
+    detail::ShapeRef shape;
   };
   static constexpr std::size_t kRecentShapes = 8;
   std::vector<RecentShape> recentShapes_;
   std::size_t nextRecent_ = 0;  // the oldest, replaced next
+  std::size_t lastRecent_ = 0;  // the last one found
 
-  // The first registered collider of each object, by the object's slot in the object table, so
-  // a new body finds the colliders below it without asking every component of its tree for its
-  // type. A record leaves before its object goes, so a slot's entry never outlives the object.
-  std::vector<detail::ColliderRecord*> collidersOn_;
   World& world_;
   std::uint64_t destroysSeen_ = 0;  // the world's destroy requests when destroyed parts were last purged
   std::unique_ptr<Bullet> bt_;

@@ -29,30 +29,30 @@ glm::vec3 Rigidbody::velocity() const {
   auto* b = record();
   if (!b) return glm::vec3(0.0f);
   if (!b->inWorld && b->applied.isKinematic) return physics_->kinematicVelocity(*b).linear;
-  return toGlm(b->body->getLinearVelocity());
+  return toGlm(b->body().getLinearVelocity());
 }
 
 void Rigidbody::setVelocity(glm::vec3 v) {
   auto* b = record();
-  if (b && !b->applied.isKinematic) b->body->setLinearVelocity(toBt(v) * b->body->getLinearFactor());
+  if (b && !b->applied.isKinematic) b->body().setLinearVelocity(toBt(v) * b->body().getLinearFactor());
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
   auto* b = record();
   if (!b) return glm::vec3(0.0f);
   if (!b->inWorld && b->applied.isKinematic) return physics_->kinematicVelocity(*b).angular;
-  return toGlm(b->body->getAngularVelocity());
+  return toGlm(b->body().getAngularVelocity());
 }
 
 void Rigidbody::setAngularVelocity(glm::vec3 w) {
   auto* b = record();
-  if (b && !b->applied.isKinematic) b->body->setAngularVelocity(toBt(w) * b->body->getAngularFactor());
+  if (b && !b->applied.isKinematic) b->body().setAngularVelocity(toBt(w) * b->body().getAngularFactor());
 }
 
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
   auto* b = record();
   if (!b || b->applied.isKinematic) return;
-  btRigidBody& body = *b->body;
+  btRigidBody& body = b->body();
   switch (mode) {
     case ForceMode::Force: body.applyCentralForce(toBt(force)); break;
     case ForceMode::Acceleration: body.applyCentralForce(toBt(force) / body.getInvMass()); break;
@@ -63,15 +63,21 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
   }
 }
 
-void Rigidbody::movePosition(glm::vec3 position) { targetPosition_ = position; }
+void Rigidbody::movePosition(glm::vec3 position) {
+  targetPosition_ = position;
+  hasTargetPosition_ = true;
+}
 
-void Rigidbody::moveRotation(glm::quat rotation) { targetRotation_ = glm::normalize(rotation); }
+void Rigidbody::moveRotation(glm::quat rotation) {
+  targetRotation_ = glm::normalize(rotation);
+  hasTargetRotation_ = true;
+}
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
   auto* b = record();
   if (!b) return transform().position();
   if (b->poseStale) return transform().position() + transform().rotation() * b->com;
-  return toGlm(b->body->getWorldTransform().getOrigin());
+  return toGlm(b->body().getWorldTransform().getOrigin());
 }
 
 void Rigidbody::onEnable() { PhysicsWorld::install(world()).add(*this); }

@@ -7,7 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <optional>
 
 namespace engine {
 
@@ -67,8 +66,11 @@ private:
   detail::BodyRecord* record() const;  // with pending field changes applied; null outside a world
   PhysicsWorld* physics_ = nullptr;
   detail::BodyRecord* record_ = nullptr;
-  std::optional<glm::vec3> targetPosition_;
-  std::optional<glm::quat> targetRotation_;
+  // The targets of movePosition/moveRotation, each there when its flag is set.
+  glm::vec3 targetPosition_{0.0f};
+  glm::quat targetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool hasTargetPosition_ = false;
+  bool hasTargetRotation_ = false;
 };
 
 }  // namespace engine

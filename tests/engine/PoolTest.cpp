@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -51,6 +52,25 @@ TEST(PoolTest, UsageCountsPooledBlocksWhileTheyAreHandedOut) {
     EXPECT_EQ(engine::pool::usage().used - before, kPooling ? c.counted : 0) << c.size;
     engine::pool::give(block, c.size);
     EXPECT_EQ(engine::pool::usage().used, before) << c.size;
+  }
+}
+
+// Each free block links several blocks after it: taking them all again, in any order of freeing,
+// hands out each freed block once.
+TEST(PoolTest, FreedBlocksAreHandedOutAgainEachOnce) {
+  if (!kPooling) GTEST_SKIP() << "every block takes the general heap";
+  for (std::size_t size : {1, 16, 32, 48, 112, 1024}) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 20; ++i) blocks.push_back(engine::pool::take(size));
+    for (std::size_t i = 0; i < blocks.size(); i += 2) engine::pool::give(blocks[i], size);
+    for (std::size_t i = 1; i < blocks.size(); i += 2) engine::pool::give(blocks[i], size);
+    std::set<void*> again;
+    for (std::size_t i = 0; i < blocks.size(); ++i) again.insert(engine::pool::take(size));
+    EXPECT_EQ(again, std::set<void*>(blocks.begin(), blocks.end())) << size;
+    void* fresh = engine::pool::take(size);
+    EXPECT_EQ(again.count(fresh), 0u) << size;
+    engine::pool::give(fresh, size);
+    for (void* b : again) engine::pool::give(b, size);
   }
 }
 

@@ -192,14 +192,21 @@ TEST_F(RigidbodyTest, SimulatedBodyLandsOnAStaticFloorAndReportsTheCollision) {
 
 namespace physics_test {
 
-TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
-  Rigidbody& top = ball("top", {0, 5, 0});
-  top.isKinematic = true;
-  Rigidbody& arm = ball("arm", {1, 5, 0}, true);
+// A simulated ball at `at` hanging from `top` by a joint half a unit to its left.
+static Joint& hangArm(PhysicsFixture& f, Rigidbody& top, glm::vec3 at) {
+  Rigidbody& arm = f.ball("arm", at, true);
   auto& joint = arm.gameObject().addComponent<Joint>();
   joint.connectedBody = &top;
   joint.anchor = {-0.5f, 0, 0};
   joint.swingLimit = 90.0f;
+  return joint;
+}
+
+TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
+  Rigidbody& top = ball("top", {0, 5, 0});
+  top.isKinematic = true;
+  Joint& joint = hangArm(*this, top, {1, 5, 0});
+  Rigidbody& arm = *joint.getComponent<Rigidbody>();
   step(100);
   EXPECT_TRUE(joint.connected());
   // The arm swung down about the joint point, half a unit from its centre.
@@ -222,11 +229,8 @@ TEST_F(RigidbodyTest, KinematicBodyWithOnlyATriggerKeepsVelocityJointsAndContact
   auto& top = anchor.addComponent<Rigidbody>();
   top.isKinematic = true;
   auto& log = anchor.addComponent<Recorder>();
-  Rigidbody& arm = ball("arm", {1, 5, 0}, true);
-  auto& joint = arm.gameObject().addComponent<Joint>();
-  joint.connectedBody = &top;
-  joint.anchor = {-0.5f, 0, 0};
-  joint.swingLimit = 90.0f;
+  Joint& joint = hangArm(*this, top, {1, 5, 0});
+  Rigidbody& arm = *joint.getComponent<Rigidbody>();
   box("gate", {3, 5, 0}, {1, 1, 1}, true);
   step(50);
   EXPECT_TRUE(joint.connected());
@@ -340,6 +344,96 @@ TEST_F(RigidbodyTest, BodyMadeAfterARemovedOneStartsAtRest) {
   EXPECT_NEAR(glm::length(fresh.velocity()), 0.0f, 1e-6f);
   EXPECT_NEAR(glm::distance(fresh.transform().position(), glm::vec3(20, 0, 0)), 0.0f, 1e-5f);
   EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+// A body part whose layer meets nothing, kinematic and made of a trigger, takes no part until
+// something brings it in.
+struct InertPartTest : RigidbodyTest {
+  void SetUp() override {
+    CollisionLayers layers;
+    layers.setName(9, "Parts");
+    for (int other = 0; other < CollisionLayers::kCount; ++other) layers.setCollides(9, other, false);
+    physics.setLayers(layers);
+  }
+  Rigidbody& part(const std::string& name, glm::vec3 position) {
+    Rigidbody& rb = ball(name, position);
+    rb.gameObject().layer = 9;
+    rb.isKinematic = true;
+    rb.getComponent<SphereCollider>()->isTrigger = true;
+    return rb;
+  }
+};
+
+// Fields edited while it took no part act once it does.
+TEST_F(InertPartTest, NeverSimulatedPartTakesTheFieldsEditedMeanwhile) {
+  Rigidbody& rb = part("part", {0, 0, 0});
+  step(3);
+  rb.mass = 2;
+  rb.drag = 1;
+  rb.useGravity = false;
+  rb.constraints = freeze::kPositionY;
+  step(2);
+  rb.isKinematic = false;
+  rb.addForce({2, 2, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(glm::distance(rb.velocity(), glm::vec3(1, 0, 0)), 0.0f, 1e-6f) << "mass 2, Y frozen";
+  step();
+  EXPECT_NEAR(glm::distance(rb.velocity(), glm::vec3(1 / 1.02f, 0, 0)), 0.0f, 1e-5f) << "drag 1";
+}
+
+// Moved to a layer that meets others, its trigger volume reports what it overlaps from then on.
+TEST_F(InertPartTest, PartOnAMeetingLayerReportsItsTriggers) {
+  Rigidbody& rb = part("part", {0, 0, 0});
+  auto& log = rb.gameObject().addComponent<Recorder>();
+  box("gate", {0.5f, 0, 0}, {1, 1, 1}, false);
+  step(2);
+  EXPECT_TRUE(log.log.empty());
+  rb.gameObject().layer = 0;
+  step(2);
+  EXPECT_EQ(log.count("tenter:gate"), 1);
+}
+
+// A joint to a part that never took part holds it where its transform has gone since.
+TEST_F(InertPartTest, JointFormsAtThePoseThePartHasNow) {
+  Rigidbody& top = part("top", {0, 5, 0});
+  step();
+  for (int i = 1; i <= 4; ++i) {
+    top.transform().setPosition({0.5f * i, 5, 0});
+    step();
+  }
+  Joint& joint = hangArm(*this, top, {3, 5, 0});
+  Rigidbody& arm = *joint.getComponent<Rigidbody>();
+  step(100);
+  EXPECT_TRUE(joint.connected());
+  EXPECT_NEAR(glm::distance(arm.transform().position(), glm::vec3(2.5f, 5, 0)), 0.5f, 0.03f);
+  EXPECT_LT(arm.transform().position().y, 4.9f) << "swung down about the part where it is";
+  EXPECT_NEAR(glm::distance(top.transform().position(), glm::vec3(2, 5, 0)), 0.0f, 1e-5f) << "kinematic: stays";
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+// A shape goes with the last collider that uses it (beyond the few last handed out); colliders
+// made afterwards get shapes of their own size.
+TEST_F(RigidbodyTest, ShapesOfRemovedCollidersAreMadeAgainForNewOnes) {
+  box("floor", {0, -0.5f, 0}, {80, 1, 40}, false);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<Rigidbody*> balls;
+    for (int i = 0; i < 12; ++i) {
+      Rigidbody& rb = ball("b", {float(i) * 3, 2, 0}, true);
+      rb.getComponent<SphereCollider>()->radius = 0.1f * float(i + 1);
+      balls.push_back(&rb);
+    }
+    step(150);
+    for (int i = 0; i < 12; ++i)
+      EXPECT_NEAR(balls[i]->transform().position().y, 0.1f * float(i + 1), 0.03f) << "round " << round << " ball " << i;
+    for (Rigidbody* rb : balls) world.destroyImmediate(rb->gameObject());
+    step();
+  }
 }
 
 }  // namespace physics_test
