@@ -19,7 +19,8 @@ struct MeshData {
   bool closed = true;              // a solid, whose back faces never show: they can be culled
 };
 
-MeshData buildMesh(Mesh shape);
+// Detail 0 is the finest; see MeshDetail.hpp for the levels a round mesh has.
+MeshData buildMesh(Mesh shape, int detail = 0);
 Bounds boundsOf(const MeshData& mesh);
 
 }  // namespace engine
