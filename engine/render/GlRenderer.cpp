@@ -12,13 +12,14 @@
 namespace engine {
 namespace {
 
+// NORMAL is smooth, or flat for a mesh that lights each triangle by its last vertex's normal.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+NORMAL out vec3 vNormal;
 out vec4 vColor;
 void main() {
   gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
@@ -28,7 +29,7 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vNormal;
+NORMAL in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uLightDir;
 uniform float uAmbient;
@@ -85,6 +86,7 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh) {
   MeshBuffers m;
   m.bounds = boundsOf(mesh);
   m.closed = mesh.closed;
+  m.flat = mesh.flat;
   std::vector<float> interleaved;
   for (std::size_t v = 0; v < mesh.positions.size(); ++v)
     interleaved.insert(interleaved.end(), {mesh.positions[v].x, mesh.positions[v].y, mesh.positions[v].z, mesh.normals[v].x,
@@ -114,7 +116,10 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh) {
 }
 
 GlRenderer::GlRenderer(const std::string& fontPath)
-    : font_(fontPath), meshShader_(kMeshVertex, kMeshFragment), uiShader_(kUiVertex, kUiFragment) {
+    : font_(fontPath),
+      smoothMeshShader_(std::string("#define NORMAL smooth\n") + kMeshVertex, std::string("#define NORMAL smooth\n") + kMeshFragment),
+      flatMeshShader_(std::string("#define NORMAL flat\n") + kMeshVertex, std::string("#define NORMAL flat\n") + kMeshFragment),
+      uiShader_(kUiVertex, kUiFragment) {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuRasteriser_ = name && std::string_view(name).find("llvmpipe") != std::string_view::npos;
   for (int i = 0; i < kMeshCount; ++i) {
@@ -162,10 +167,12 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glDisable(GL_BLEND);
   const glm::mat4 viewProj = list.camera.projection * list.camera.view;
   const MeshView view{Frustum(viewProj), viewProj, list.camera.projection[1][1] * static_cast<float>(height) / 2};
-  meshShader_.use();
-  meshShader_.set("uViewProj", viewProj);
-  meshShader_.set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
-  meshShader_.set("uAmbient", 0.45f);
+  for (const Shader* shader : {&smoothMeshShader_, &flatMeshShader_}) {
+    shader->use();
+    shader->set("uViewProj", viewProj);
+    shader->set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
+    shader->set("uAmbient", 0.45f);
+  }
   drawMeshes(list.opaque, view, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -218,6 +225,7 @@ void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCou
       glEnable(GL_CULL_FACE);
     else
       glDisable(GL_CULL_FACE);
+    (levels.front().flat ? flatMeshShader_ : smoothMeshShader_).use();
     for (std::size_t level = 0; level < levels.size(); ++level) {
       const std::vector<MeshInstance>& shown = visible_[level];
       if (shown.empty()) continue;

@@ -32,6 +32,7 @@ private:
     int indexCount = 0;
     Bounds bounds;
     bool closed = true;
+    bool flat = false;
   };
   struct UiVertex {
     float x, y, u, v, r, g, b, a;
@@ -57,7 +58,8 @@ private:
   unsigned fontTexture(const FontAtlas::Sheet& sheet);
 
   FontAtlas font_;
-  Shader meshShader_;
+  Shader smoothMeshShader_;
+  Shader flatMeshShader_;
   Shader uiShader_;
   std::array<std::vector<MeshBuffers>, kMeshCount> meshes_;  // by shape, then detail, finest first
   unsigned uiVao_ = 0, uiVbo_ = 0, white_ = 0;

@@ -24,15 +24,35 @@ void addQuad(MeshData& m, glm::vec3 centre, glm::vec3 u, glm::vec3 v) {
   m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// One vertex per corner, lit flat, so a box costs 8 vertices instead of 24. Each face is the
+// quad (centre - u - v, centre + u - v, centre + u + v, centre - u + v) split along its first
+// diagonal, as a box of four vertices a face would be; both its triangles end on the diagonal's
+// first or third corner, which carries the face's normal. The ends are picked so that no two
+// faces share one.
 MeshData box() {
   MeshData m;
+  m.flat = true;
   const float h = 0.5f;
-  addQuad(m, {h, 0, 0}, {0, 0, -h}, {0, h, 0});
-  addQuad(m, {-h, 0, 0}, {0, 0, h}, {0, h, 0});
-  addQuad(m, {0, h, 0}, {h, 0, 0}, {0, 0, -h});
-  addQuad(m, {0, -h, 0}, {h, 0, 0}, {0, 0, h});
-  addQuad(m, {0, 0, h}, {h, 0, 0}, {0, h, 0});
-  addQuad(m, {0, 0, -h}, {-h, 0, 0}, {0, h, 0});
+  for (unsigned c = 0; c < 8; ++c) {
+    m.positions.push_back({c & 1 ? h : -h, c & 2 ? h : -h, c & 4 ? h : -h});
+    m.normals.push_back({0, 0, 0});
+  }
+  auto corner = [](glm::vec3 p) { return unsigned(p.x > 0) | unsigned(p.y > 0) << 1 | unsigned(p.z > 0) << 2; };
+  const struct {
+    glm::vec3 centre, u, v;
+    bool litAtFirst;
+  } faces[] = {{{h, 0, 0}, {0, 0, -h}, {0, h, 0}, true},  {{-h, 0, 0}, {0, 0, h}, {0, h, 0}, false},
+               {{0, h, 0}, {h, 0, 0}, {0, 0, -h}, false}, {{0, -h, 0}, {h, 0, 0}, {0, 0, h}, true},
+               {{0, 0, h}, {h, 0, 0}, {0, h, 0}, true},   {{0, 0, -h}, {-h, 0, 0}, {0, h, 0}, true}};
+  for (const auto& f : faces) {
+    const unsigned a = corner(f.centre - f.u - f.v), b = corner(f.centre + f.u - f.v), c = corner(f.centre + f.u + f.v),
+                   d = corner(f.centre - f.u + f.v);
+    m.normals[f.litAtFirst ? a : c] = glm::normalize(glm::cross(f.u, f.v));
+    if (f.litAtFirst)
+      m.indices.insert(m.indices.end(), {b, c, a, c, d, a});
+    else
+      m.indices.insert(m.indices.end(), {a, b, c, d, a, c});
+  }
   return m;
 }
 

@@ -17,6 +17,7 @@ struct MeshData {
   std::vector<glm::vec3> normals;
   std::vector<unsigned> indices;  // triangles wound counter-clockwise seen from outside
   bool closed = true;              // a solid, whose back faces never show: they can be culled
+  bool flat = false;               // each triangle is lit by its last vertex's normal alone
 };
 
 // Detail 0 is the finest; see MeshDetail.hpp for the levels a round mesh has.
