@@ -5,8 +5,8 @@
 // then the screen-space UI.
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FontAtlas.hpp"
-#include "engine/render/MeshDetail.hpp"
 #include "engine/render/Frustum.hpp"
+#include "engine/render/MeshDetail.hpp"
 #include "engine/render/Shader.hpp"
 
 #include <map>
