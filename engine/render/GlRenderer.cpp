@@ -12,13 +12,14 @@
 namespace engine {
 namespace {
 
+// NORMAL is smooth, or flat for a mesh that lights each triangle by its last vertex's normal.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+NORMAL out vec3 vNormal;
 out vec4 vColor;
 void main() {
   gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
@@ -28,7 +29,7 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vNormal;
+NORMAL in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uLightDir;
 uniform float uAmbient;
@@ -81,40 +82,49 @@ unsigned makeTexture(int w, int h, GLenum format, const void* pixels) {
 
 }  // namespace
 
+GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh) {
+  MeshBuffers m;
+  m.bounds = boundsOf(mesh);
+  m.closed = mesh.closed;
+  m.flat = mesh.flat;
+  std::vector<float> interleaved;
+  for (std::size_t v = 0; v < mesh.positions.size(); ++v)
+    interleaved.insert(interleaved.end(), {mesh.positions[v].x, mesh.positions[v].y, mesh.positions[v].z, mesh.normals[v].x,
+                                           mesh.normals[v].y, mesh.normals[v].z});
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &m.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)), mesh.indices.data(), GL_STATIC_DRAW);
+  m.indexCount = static_cast<int>(mesh.indices.size());
+  glGenBuffers(1, &m.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  constexpr GLsizei stride = sizeof(MeshInstance);
+  for (int c = 0; c < 5; ++c) {
+    glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
+    glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(c) * 4 * sizeof(float)));
+    glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
+  }
+  return m;
+}
+
 GlRenderer::GlRenderer(const std::string& fontPath)
-    : font_(fontPath), meshShader_(kMeshVertex, kMeshFragment), uiShader_(kUiVertex, kUiFragment) {
+    : font_(fontPath),
+      smoothMeshShader_(std::string("#define NORMAL smooth\n") + kMeshVertex, std::string("#define NORMAL smooth\n") + kMeshFragment),
+      flatMeshShader_(std::string("#define NORMAL flat\n") + kMeshVertex, std::string("#define NORMAL flat\n") + kMeshFragment),
+      uiShader_(kUiVertex, kUiFragment) {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuRasteriser_ = name && std::string_view(name).find("llvmpipe") != std::string_view::npos;
   for (int i = 0; i < kMeshCount; ++i) {
-    MeshData data = buildMesh(static_cast<Mesh>(i));
-    MeshBuffers& m = meshes_[i];
-    m.bounds = boundsOf(data);
-    m.closed = data.closed;
-    std::vector<float> interleaved;
-    for (std::size_t v = 0; v < data.positions.size(); ++v)
-      interleaved.insert(interleaved.end(), {data.positions[v].x, data.positions[v].y, data.positions[v].z, data.normals[v].x,
-                                             data.normals[v].y, data.normals[v].z});
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenBuffers(1, &m.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)), data.indices.data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<int>(data.indices.size());
-    glGenBuffers(1, &m.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    constexpr GLsizei stride = sizeof(MeshInstance);
-    for (int c = 0; c < 5; ++c) {
-      glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
-      glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(c) * 4 * sizeof(float)));
-      glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
-    }
+    const auto shape = static_cast<Mesh>(i);
+    for (int level = 0; level < detailLevels(shape); ++level) meshes_[static_cast<std::size_t>(i)].push_back(upload(buildMesh(shape, level)));
   }
   glGenVertexArrays(1, &uiVao_);
   glBindVertexArray(uiVao_);
@@ -132,12 +142,13 @@ GlRenderer::GlRenderer(const std::string& fontPath)
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& m : meshes_) {
-    glDeleteBuffers(1, &m.vertices);
-    glDeleteBuffers(1, &m.indices);
-    glDeleteBuffers(1, &m.instances);
-    glDeleteVertexArrays(1, &m.vao);
-  }
+  for (auto& levels : meshes_)
+    for (auto& m : levels) {
+      glDeleteBuffers(1, &m.vertices);
+      glDeleteBuffers(1, &m.indices);
+      glDeleteBuffers(1, &m.instances);
+      glDeleteVertexArrays(1, &m.vao);
+    }
   glDeleteBuffers(1, &uiVbo_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteTextures(1, &white_);
@@ -155,16 +166,18 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   const glm::mat4 viewProj = list.camera.projection * list.camera.view;
-  const Frustum frustum(viewProj);
-  meshShader_.use();
-  meshShader_.set("uViewProj", viewProj);
-  meshShader_.set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
-  meshShader_.set("uAmbient", 0.45f);
-  drawMeshes(list.opaque, frustum, true);
+  const MeshView view{Frustum(viewProj), viewProj, list.camera.projection[1][1] * static_cast<float>(height) / 2};
+  for (const Shader* shader : {&smoothMeshShader_, &flatMeshShader_}) {
+    shader->use();
+    shader->set("uViewProj", viewProj);
+    shader->set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
+    shader->set("uAmbient", 0.45f);
+  }
+  drawMeshes(list.opaque, view, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawMeshes(list.transparent, frustum, false);  // a see-through solid shows its far side
+  drawMeshes(list.transparent, view, false);  // a see-through solid shows its far side
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 
@@ -194,33 +207,39 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const Frustum& frustum, bool cullBackFaces) {
+void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, bool cullBackFaces) {
   for (int i = 0; i < kMeshCount; ++i) {
-    MeshBuffers& mesh = meshes_[i];
-    visible_.clear();
+    std::vector<MeshBuffers>& levels = meshes_[static_cast<std::size_t>(i)];
+    for (auto& v : visible_) v.clear();
     bool mirrored = false;
     for (const MeshInstance& m : lists[static_cast<std::size_t>(i)])
-      if (!frustum.outside(m.model, mesh.bounds)) {
-        visible_.push_back(m);
+      if (!view.frustum.outside(m.model, levels.front().bounds)) {
+        const int level = levels.size() > 1 ? roundDetailFor(projectedRadius(m.model, kRoundRadius, view.viewProjection, view.pixelsAtUnitDepth)) : 0;
+        visible_[static_cast<std::size_t>(level)].push_back(m);
         mirrored = mirrored || glm::determinant(glm::mat3(m.model)) < 0;
       }
-    if (visible_.empty()) continue;
     // The back faces of an opaque solid are hidden behind its front ones, and culling them
     // halves what is rasterised. A mirrored instance turns its winding inside out, so its
     // mesh kind keeps both sides this frame.
-    if (cullBackFaces && mesh.closed && !mirrored)
+    if (cullBackFaces && levels.front().closed && !mirrored)
       glEnable(GL_CULL_FACE);
     else
       glDisable(GL_CULL_FACE);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-    // A whole new store each frame: the driver can hand out fresh memory instead of waiting
-    // for last frame's draws to finish reading the old one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visible_.size() * sizeof(MeshInstance)), visible_.data(), GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(visible_.size()));
-    ++drawCalls_;
-    instancesDrawn_ += static_cast<int>(visible_.size());
-    if (cpuRasteriser_) glFlush();
+    (levels.front().flat ? flatMeshShader_ : smoothMeshShader_).use();
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+      const std::vector<MeshInstance>& shown = visible_[level];
+      if (shown.empty()) continue;
+      MeshBuffers& mesh = levels[level];
+      glBindVertexArray(mesh.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+      // A whole new store each frame: the driver can hand out fresh memory instead of waiting
+      // for last frame's draws to finish reading the old one.
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shown.size() * sizeof(MeshInstance)), shown.data(), GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(shown.size()));
+      ++drawCalls_;
+      instancesDrawn_ += static_cast<int>(shown.size());
+      if (cpuRasteriser_) glFlush();
+    }
   }
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -1,11 +1,12 @@
 #pragma once
-// Draws a DrawList with OpenGL: meshes as instanced primitives (one draw call per shape and
-// pass, leaving out those wholly outside the camera's view and the back faces of opaque
-// solids) with a directional light and an ambient term, then world labels over the scene,
+// Draws a DrawList with OpenGL: meshes as instanced primitives (one draw call per shape, level
+// of detail and pass, leaving out those wholly outside the camera's view and the back faces of
+// opaque solids) with a directional light and an ambient term, then world labels over the scene,
 // then the screen-space UI.
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FontAtlas.hpp"
 #include "engine/render/Frustum.hpp"
+#include "engine/render/MeshDetail.hpp"
 #include "engine/render/Shader.hpp"
 
 #include <map>
@@ -31,16 +32,24 @@ private:
     int indexCount = 0;
     Bounds bounds;
     bool closed = true;
+    bool flat = false;
   };
   struct UiVertex {
     float x, y, u, v, r, g, b, a;
+  };
+  // What the camera sees, for culling and for choosing a round mesh's detail by its size on screen.
+  struct MeshView {
+    Frustum frustum;
+    glm::mat4 viewProjection;
+    float pixelsAtUnitDepth;
   };
   struct GpuTexture {
     unsigned id = 0;
     std::uint32_t version = 0;
   };
 
-  void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const Frustum& frustum, bool cullBackFaces);
+  MeshBuffers upload(const MeshData& mesh);
+  void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, bool cullBackFaces);
   void drawUi(const std::vector<UiItem>& items, int width, int height);
   void addText(const UiItem& item);
   void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c);
@@ -49,12 +58,14 @@ private:
   unsigned fontTexture(const FontAtlas::Sheet& sheet);
 
   FontAtlas font_;
-  Shader meshShader_;
+  Shader smoothMeshShader_;
+  Shader flatMeshShader_;
   Shader uiShader_;
-  MeshBuffers meshes_[kMeshCount];
+  std::array<std::vector<MeshBuffers>, kMeshCount> meshes_;  // by shape, then detail, finest first
   unsigned uiVao_ = 0, uiVbo_ = 0, white_ = 0;
   std::vector<UiVertex> uiVertices_;
-  std::vector<MeshInstance> visible_;  // one mesh's instances in view, uploaded as they are
+  // One shape's instances in view, by detail, uploaded as they are.
+  std::array<std::vector<MeshInstance>, kRoundDetails.size()> visible_;
   std::map<const void*, GpuTexture> textures_;
   std::map<int, unsigned> fontTextures_;
   unsigned batchTexture_ = 0;

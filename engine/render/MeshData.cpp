@@ -1,8 +1,11 @@
 #include "engine/render/MeshData.hpp"
 
+#include "engine/render/MeshDetail.hpp"
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -21,38 +24,71 @@ void addQuad(MeshData& m, glm::vec3 centre, glm::vec3 u, glm::vec3 v) {
   m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// One vertex per corner, lit flat, so a box costs 8 vertices instead of 24. Each face is the
+// quad (centre - u - v, centre + u - v, centre + u + v, centre - u + v) split along its first
+// diagonal, as a box of four vertices a face would be; both its triangles end on the diagonal's
+// first or third corner, which carries the face's normal. The ends are picked so that no two
+// faces share one.
 MeshData box() {
   MeshData m;
+  m.flat = true;
   const float h = 0.5f;
-  addQuad(m, {h, 0, 0}, {0, 0, -h}, {0, h, 0});
-  addQuad(m, {-h, 0, 0}, {0, 0, h}, {0, h, 0});
-  addQuad(m, {0, h, 0}, {h, 0, 0}, {0, 0, -h});
-  addQuad(m, {0, -h, 0}, {h, 0, 0}, {0, 0, h});
-  addQuad(m, {0, 0, h}, {h, 0, 0}, {0, h, 0});
-  addQuad(m, {0, 0, -h}, {-h, 0, 0}, {0, h, 0});
+  for (unsigned c = 0; c < 8; ++c) {
+    m.positions.push_back({c & 1 ? h : -h, c & 2 ? h : -h, c & 4 ? h : -h});
+    m.normals.push_back({0, 0, 0});
+  }
+  auto corner = [](glm::vec3 p) { return unsigned(p.x > 0) | unsigned(p.y > 0) << 1 | unsigned(p.z > 0) << 2; };
+  const struct {
+    glm::vec3 centre, u, v;
+    bool litAtFirst;
+  } faces[] = {{{h, 0, 0}, {0, 0, -h}, {0, h, 0}, true},  {{-h, 0, 0}, {0, 0, h}, {0, h, 0}, false},
+               {{0, h, 0}, {h, 0, 0}, {0, 0, -h}, false}, {{0, -h, 0}, {h, 0, 0}, {0, 0, h}, true},
+               {{0, 0, h}, {h, 0, 0}, {0, h, 0}, true},   {{0, 0, -h}, {-h, 0, 0}, {0, h, 0}, true}};
+  for (const auto& f : faces) {
+    const unsigned a = corner(f.centre - f.u - f.v), b = corner(f.centre + f.u - f.v), c = corner(f.centre + f.u + f.v),
+                   d = corner(f.centre - f.u + f.v);
+    m.normals[f.litAtFirst ? a : c] = glm::normalize(glm::cross(f.u, f.v));
+    if (f.litAtFirst)
+      m.indices.insert(m.indices.end(), {b, c, a, c, d, a});
+    else
+      m.indices.insert(m.indices.end(), {a, b, c, d, a, c});
+  }
   return m;
 }
 
 // A sphere of radius 0.5 whose upper half is lifted by `stretch` and lower half lowered by it
-// (stretch 0 is a sphere, 0.5 a capsule of height 2).
-MeshData roundBody(float stretch) {
+// (stretch 0 is a sphere, 0.5 a capsule of height 2). Each pole is one vertex and each ring
+// closes on its first vertex: a software rasteriser shades every vertex of every instance, so
+// none is repeated and no triangle is degenerate.
+MeshData roundBody(float stretch, const RoundDetail& detail) {
   MeshData m;
-  const int rings = 12, segments = 16;
-  for (int r = 0; r <= rings; ++r) {
-    const float phi = kPi * static_cast<float>(r) / rings;
+  const int rings = detail.rings, segments = detail.segments;
+  auto add = [&m](glm::vec3 position, glm::vec3 normal) {
+    m.positions.push_back(position);
+    m.normals.push_back(normal);
+  };
+  add({0, 0.5f + stretch, 0}, {0, 1, 0});
+  for (int r = 1; r < rings; ++r) {
+    const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
     const float y = 0.5f * std::cos(phi), ring = 0.5f * std::sin(phi);
-    for (int s = 0; s <= segments; ++s) {
-      const float theta = 2 * kPi * static_cast<float>(s) / segments;
+    for (int s = 0; s < segments; ++s) {
+      const float theta = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 n{std::cos(theta) * std::sin(phi), std::cos(phi), std::sin(theta) * std::sin(phi)};
-      m.positions.push_back({ring * std::cos(theta), y + (r <= rings / 2 ? stretch : -stretch), ring * std::sin(theta)});
-      m.normals.push_back(n);
+      add({ring * std::cos(theta), y + (r <= rings / 2 ? stretch : -stretch), ring * std::sin(theta)}, n);
     }
   }
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const auto a = static_cast<unsigned>(r * (segments + 1) + s), b = a + segments + 1;
-      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+  const auto bottom = static_cast<unsigned>(m.positions.size());
+  add({0, -0.5f - stretch, 0}, {0, -1, 0});
+  const auto seg = static_cast<unsigned>(segments);
+  auto at = [seg](int ring, unsigned s) { return 1 + static_cast<unsigned>(ring - 1) * seg + s % seg; };
+  for (unsigned s = 0; s < seg; ++s) {
+    m.indices.insert(m.indices.end(), {0, at(1, s + 1), at(1, s)});
+    for (int r = 1; r < rings - 1; ++r) {
+      const unsigned a = at(r, s), a1 = at(r, s + 1), b = at(r + 1, s), b1 = at(r + 1, s + 1);
+      m.indices.insert(m.indices.end(), {a, a1, b, a1, b1, b});
     }
+    m.indices.insert(m.indices.end(), {at(rings - 1, s), at(rings - 1, s + 1), bottom});
+  }
   return m;
 }
 
@@ -100,11 +136,12 @@ MeshData quad() {
 
 }  // namespace
 
-MeshData buildMesh(Mesh shape) {
+MeshData buildMesh(Mesh shape, int detail) {
+  const RoundDetail& round = kRoundDetails[static_cast<std::size_t>(std::clamp(detail, 0, detailLevels(shape) - 1))];
   switch (shape) {
     case Mesh::Box: return box();
-    case Mesh::Sphere: return roundBody(0);
-    case Mesh::Capsule: return roundBody(0.5f);
+    case Mesh::Sphere: return roundBody(0, round);
+    case Mesh::Capsule: return roundBody(0.5f, round);
     case Mesh::Cylinder: return cylinder();
     case Mesh::Quad: return quad();
   }

@@ -17,9 +17,11 @@ struct MeshData {
   std::vector<glm::vec3> normals;
   std::vector<unsigned> indices;  // triangles wound counter-clockwise seen from outside
   bool closed = true;              // a solid, whose back faces never show: they can be culled
+  bool flat = false;               // each triangle is lit by its last vertex's normal alone
 };
 
-MeshData buildMesh(Mesh shape);
+// Detail 0 is the finest; see MeshDetail.hpp for the levels a round mesh has.
+MeshData buildMesh(Mesh shape, int detail = 0);
 Bounds boundsOf(const MeshData& mesh);
 
 }  // namespace engine
