@@ -187,8 +187,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::setGravity(glm::vec3 g) {
   gravity_ = g;
   bt_->world.setGravity(toBt(g));
-  for (auto& b : bodies_)
-    if (b->bullet) applySettings(*b);
+  applySettingsToAll();
 }
 
 void PhysicsWorld::setLayers(const CollisionLayers& layers) {
@@ -572,6 +571,12 @@ void PhysicsWorld::removeConstraint(JointRecord& j) {
   j.formed.reset();
 }
 
+// After a world-wide setting changed (gravity, step length); a body made later takes them then.
+void PhysicsWorld::applySettingsToAll() {
+  for (auto& b : bodies_)
+    if (b->bullet) applySettings(*b);
+}
+
 // Mass, drag, gravity, kinematic flag and constraints, in place.
 void PhysicsWorld::applySettings(BodyRecord& b) {
   const detail::BodySettings& s = b.applied;
@@ -855,8 +860,7 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::fixedStep(float dt) {
   if (dt != dt_) {
     dt_ = dt;
-    for (auto& b : bodies_)
-      if (b->bullet) applySettings(*b);
+    applySettingsToAll();
   }
   purgeDestroyed();
   sweep(colliders_, [this](ColliderRecord& c) { prepareCollider(c); });

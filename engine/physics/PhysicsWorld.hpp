@@ -91,6 +91,7 @@ private:
   void reattachBelow(const Transform& t);
   void rebuild(detail::BodyRecord& b);
   void applySettings(detail::BodyRecord& b);
+  void applySettingsToAll();
   void buildShape(detail::ColliderRecord& c);
   void placeStatic(detail::ColliderRecord& c);
   void addObject(detail::ColliderRecord& c, const btTransform& pose);
