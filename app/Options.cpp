@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -16,14 +18,25 @@ T number(std::string_view option, std::string_view text, T min) {
   return value;
 }
 
+// Digits with at most one decimal point, else -1. Checked by hand, then read by strtod: not every
+// standard library reads floating point with from_chars.
+double plainDecimal(std::string_view text) {
+  int points = 0, digits = 0;
+  for (char c : text) {
+    if (c == '.') ++points;
+    else if (c >= '0' && c <= '9') ++digits;
+    else return -1;
+  }
+  if (points > 1 || digits == 0) return -1;
+  return std::strtod(std::string(text).c_str(), nullptr);
+}
+
 // "SECONDS:FILE", the seconds a plain decimal number of at least 0.
 TimedShot timedShot(std::string_view option, std::string_view text) {
   const auto colon = text.find(':');
   double time = -1;
-  if (colon != std::string_view::npos && colon > 0 && colon + 1 < text.size()) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + colon, time, std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + colon) time = -1;
-  }
+  if (colon != std::string_view::npos && colon > 0 && colon + 1 < text.size())
+    time = plainDecimal(text.substr(0, colon));
   if (!(time >= 0) || !std::isfinite(time))
     throw UsageError(std::string(option) + " needs SECONDS:FILE with SECONDS of game time, got \"" + std::string(text) + "\"");
   return {time, std::string(text.substr(colon + 1))};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Pool.hpp"
 #include "engine/core/Prefetch.hpp"
+#include "engine/core/StdCompat.hpp"
 
 namespace engine {
 namespace {
@@ -21,10 +22,10 @@ struct Table {
 // the hot paths (every Ref lookup, every new object) need no first-use guard.
 union Immortal {
   Table table;
-  constexpr Immortal() : table() {}
+  ENGINE_CONSTEXPR_VECTOR Immortal() : table() {}
   ~Immortal() {}
 };
-constinit Immortal storage;
+ENGINE_CONSTINIT Immortal storage;
 
 }  // namespace
 

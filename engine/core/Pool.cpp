@@ -1,5 +1,7 @@
 #include "engine/core/Pool.hpp"
 
+#include "engine/core/StdCompat.hpp"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -38,9 +40,15 @@ struct Size {
   std::size_t left = 0;
 };
 
+// Aligned by hand: not every heap aligns to 16 bytes (wasm32's aligns to 8).
+constexpr std::align_val_t kAlign{kGrain};
+struct AlignedDelete {
+  void operator()(char* p) const { ::operator delete[](p, kAlign); }
+};
+
 struct Pool {
   Size sizes[kPooledMax / kGrain + 1];
-  std::vector<std::unique_ptr<char[]>> chunks;
+  std::vector<std::unique_ptr<char[], AlignedDelete>> chunks;
   Usage usage;
 };
 
@@ -48,10 +56,10 @@ struct Pool {
 // taking a block needs no first-use guard.
 union Immortal {
   Pool pool;
-  constexpr Immortal() : pool() {}
+  ENGINE_CONSTEXPR_VECTOR Immortal() : pool() {}
   ~Immortal() {}
 };
-constinit Immortal storage;
+ENGINE_CONSTINIT Immortal storage;
 
 // A new block from the size's current chunk, or from a new chunk. Kept out of take(), whose
 // common case then needs no registers saved.
@@ -59,7 +67,7 @@ constinit Immortal storage;
   Pool& p = storage.pool;
   if (s.left < bytes) {
     const std::size_t chunk = std::max(kChunkBytes, bytes * kChunkBlocks);
-    p.chunks.push_back(std::unique_ptr<char[]>(new char[chunk]));  // no need to zero it
+    p.chunks.emplace_back(static_cast<char*>(::operator new[](chunk, kAlign)));  // no need to zero it
     s.cursor = p.chunks.back().get();
     s.left = chunk;
     p.usage.reserved += chunk;
@@ -73,7 +81,7 @@ constinit Immortal storage;
 }  // namespace
 
 void* take(std::size_t size) {
-  if (!kPooling || size > kPooledMax) return ::operator new(size);
+  if (!kPooling || size > kPooledMax) return ::operator new(size, kAlign);
   Pool& p = storage.pool;
   const std::size_t cls = sizeClass(size);
   const std::size_t bytes = cls * kGrain;
@@ -92,7 +100,7 @@ void* take(std::size_t size) {
 
 void give(void* block, std::size_t size) {
   if (!block) return;
-  if (!kPooling || size > kPooledMax) return ::operator delete(block);
+  if (!kPooling || size > kPooledMax) return ::operator delete(block, kAlign);
   Pool& p = storage.pool;
   const std::size_t cls = sizeClass(size);
   p.usage.used -= cls * kGrain;

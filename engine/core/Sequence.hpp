@@ -2,7 +2,7 @@
 // Timed sequences as C++20 coroutines:
 //   Sequence levelend(bool win, float delay) { co_await seconds(delay); ... }
 // started with Behaviour::startSequence. They are owned by the world's scheduler.
-#include <coroutine>
+#include "engine/core/StdCompat.hpp"
 #include <utility>
 
 namespace engine {
@@ -16,13 +16,13 @@ class Sequence {
 public:
   struct promise_type {
     SequenceWait wait;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : handle_(h) {}

@@ -16,7 +16,6 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -412,7 +411,12 @@ void PhysicsWorld::buildShape(ColliderRecord& c) {
 // The type takes part in equality only: its hash_code hashes the type's name on every call.
 std::size_t PhysicsWorld::ShapeKeyHash::operator()(const ShapeKey& k) const {
   std::size_t h = 0xcbf29ce484222325ull;
-  auto mix = [&](float f) { h = (h ^ std::bit_cast<std::uint32_t>(f + 0.0f)) * 0x100000001b3ull; };  // +0: -0 hashes as 0
+  auto mix = [&](float f) {
+    f += 0.0f;  // -0 hashes as 0
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 0x100000001b3ull;
+  };
   for (float f : k.params) mix(f);
   for (int i = 0; i < 3; ++i) mix(k.scale[i]);
   return h;

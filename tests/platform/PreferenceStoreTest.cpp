@@ -128,7 +128,9 @@ TEST_F(PrefsTest, IsAWalDatabaseThatSqliteCanRead) {
   sqlite3_stmt* mode = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
   ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+  // A build of SQLite without WAL (the browser's) keeps the rollback journal.
+  const char* expected = sqlite3_compileoption_used("OMIT_WAL") ? "delete" : "wal";
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), expected);
   sqlite3_finalize(mode);
   sqlite3_stmt* row = nullptr;
   sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'LEVEL_INDEX'", -1, &row, nullptr);
