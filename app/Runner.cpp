@@ -6,6 +6,7 @@
 #include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
 #include "app/RunMonitor.hpp"
+#include "app/ScreenMessage.hpp"
 #include "app/Trace.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/LoadError.hpp"
@@ -75,6 +76,15 @@ bool saveScreenshot(const engine::Window& window, const std::string& file, std::
   platform::files::Image image{window.width(), window.height(), window.readPixels()};
   auto png = platform::files::encodePng(image, error);
   return !png.empty() && platform::files::writeFileAtomic(file, png, error);
+}
+
+// A level that could not be built leaves the last scene running, its pass panel still up; play
+// must not go on from there as if the level had loaded. The scene is cleared and, in a window,
+// a panel says what happened (the error line already named the file and field).
+void stopPlay(engine::World& world, const std::string& scene, bool window) {
+  for (engine::GameObject* root : world.roots())
+    if (!root->keptAcrossLoads()) world.destroy(*root);
+  if (window) showScreenMessage(world, "This level could not be loaded:\n" + scene, MessageKind::Panel);
 }
 
 }  // namespace
@@ -170,6 +180,7 @@ int run(const Options& options) {
   std::vector<TimedShot> shots = options.shots;
   std::stable_sort(shots.begin(), shots.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   std::size_t shotsTaken = 0;
+  std::optional<std::string> failedScene;
   auto last = std::chrono::steady_clock::now();
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     float dt = kFixedFrame;
@@ -183,11 +194,15 @@ int run(const Options& options) {
     const bool quit = window && (windowInput ? windowInput->quitRequested() : drainDesktopEvents());
     world.frame(dt);
     monitor.afterFrame();
+    if (const std::string* failed = world.sceneManager().failedLoad(); failed && !failedScene) {
+      failedScene = *failed;
+      stopPlay(world, *failed, window != nullptr);
+    }
     if (window)
       for (; shotsTaken < shots.size() && world.clock().time >= shots[shotsTaken].time - 1e-9; ++shotsTaken)
         if (!saveScreenshot(*window, shots[shotsTaken].file, error))
           return fail("cannot save the screenshot " + shots[shotsTaken].file + ": " + error);
-    const bool last = quit || (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels) ||
+    const bool last = quit || (failedScene && !window) || (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels) ||
                       (!options.frames && !options.levels && !shots.empty() && shotsTaken == shots.size());
     if (window) {
       if (last && options.screenshotFile && !saveScreenshot(*window, *options.screenshotFile, error))
@@ -196,6 +211,7 @@ int run(const Options& options) {
     }
     if (last) break;
   }
+  if (failedScene) return fail("play stopped: a scene could not be loaded (the line above says why)");
   if (window && shotsTaken < shots.size())
     return fail(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots[shotsTaken].file,
                             world.clock().time, shots[shotsTaken].time));

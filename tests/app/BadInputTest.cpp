@@ -2,6 +2,7 @@
 // mistakes, a data folder that is in the way or cannot be written, broken asset files.
 #include "platform/files/DataFolder.hpp"
 #include "tests/support/ProgramRun.hpp"
+#include "tests/support/SqliteFile.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -88,14 +89,43 @@ TEST(BadInputTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
 }
 
 // A copy of the program beside a copy of the assets, so that one asset can be broken.
-struct BrokenAssetTest : ::testing::TestWithParam<const char*> {};
-
-TEST_P(BrokenAssetTest, IsNamedInOneLineAndNeverCrashes) {
-  test::TempDir dir;
+fs::path copyOfTheGame(const test::TempDir& dir) {
   fs::create_directory(dir.path() / "bin");
   const auto binary = dir.path() / "bin" / "swarmclimb";
   fs::copy_file(SWARMCLIMB_BINARY, binary);
   fs::copy(SWARMCLIMB_ASSETS, dir.path() / "assets", fs::copy_options::recursive);
+  return binary;
+}
+
+// A level that cannot be built stops the run: the old scene's pass panel is not tapped again,
+// no level is reported won that was never played, and the stored progress stays where it was.
+TEST(BadInputTest, ALevelThatCannotBeLoadedFailsTheRunAndKeepsTheProgress) {
+  struct Case {
+    const char* scene;
+    int levelIndex;      // stored afterwards (-1: nothing stored)
+    int levelsReported;  // "level N: ..." lines printed
+  } cases[] = {{"scenes/level1.json", -1, 0}, {"scenes/level2.json", 1, 1}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const auto binary = copyOfTheGame(dir);
+    dir.write(std::string("assets/") + c.scene, "{ \"objects\": [ { \"name\": ");
+    auto r = test::runBinary("timeout 60 " + binary.string(), "--headless --autoplay --levels 3 --data " + (dir.path() / "data").string());
+    EXPECT_EQ(r.status, 1) << c.scene << "\n" << r.out;
+    EXPECT_EQ(occurrences(r.out, " left, "), c.levelsReported) << r.out;
+    EXPECT_NE(r.out.find("swarmclimb: play stopped: a scene could not be loaded"), std::string::npos) << r.out;
+    const auto prefs = test::readSqlite(dir.path() / "data" / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'LEVEL_INDEX'");
+    EXPECT_EQ(prefs.rows.empty() ? -1 : std::stoi(prefs.rows[0][0]), c.levelIndex) << c.scene;
+    const auto won = test::readSqlite(dir.path() / "data" / "outbox.sqlite",
+                                      "SELECT count(*) FROM outbox WHERE payload LIKE '%Achieved Level%'");
+    EXPECT_EQ(won.rows.at(0).at(0), std::to_string(c.levelsReported)) << c.scene;
+  }
+}
+
+struct BrokenAssetTest : ::testing::TestWithParam<const char*> {};
+
+TEST_P(BrokenAssetTest, IsNamedInOneLineAndNeverCrashes) {
+  test::TempDir dir;
+  const auto binary = copyOfTheGame(dir);
   const std::string asset = GetParam();
   dir.write("assets/" + asset, "{ \"objects\": [ { \"name\": ");
   auto r = test::runBinary(binary.string(), "--headless --frames 120 --data " + (dir.path() / "data").string());
