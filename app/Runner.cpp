@@ -114,6 +114,7 @@ int run(const Options& options) {
   std::optional<std::filesystem::path> profile;
   if (options.socialProfile) profile = *options.socialProfile;
   PlatformSetup platform(*data, profile);
+  if (platform.folderInUse()) return fail("the data folder " + data->string() + " is in use by another copy of the game");
 
   // Made before the world so that it outlives the renderer the world owns.
   std::unique_ptr<engine::Window> window;

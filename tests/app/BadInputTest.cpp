@@ -1,6 +1,7 @@
 // Bad input to the real program gives one clear line and a sound state: command-line
 // mistakes, a data folder that is in the way or cannot be written, broken asset files.
 #include "platform/files/DataFolder.hpp"
+#include "platform/files/FolderLock.hpp"
 #include "tests/support/ProgramRun.hpp"
 #include "tests/support/SqliteFile.hpp"
 #include "tests/support/TempDir.hpp"
@@ -75,6 +76,21 @@ TEST(BadInputTest, AReadOnlyDataFolderPlaysAndWarnsOnceThatProgressIsNotSaved) {
   for (const auto& line : test::readLines(trace)) levelLoaded |= line["type"] == "scene" && line["build_index"] == 1;
   EXPECT_TRUE(levelLoaded) << "the game went on to the first level";
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
+}
+
+// Two copies on one data folder would each write back the progress they hold in memory.
+TEST(BadInputTest, ASecondCopyOnTheSameDataFolderStopsWithOneLine) {
+  test::TempDir dir;
+  const auto data = dir.path() / "data";
+  fs::create_directory(data);
+  std::string error;
+  platform::files::FolderLock first(data, error);
+  ASSERT_EQ(first.state(), platform::files::FolderLock::State::Held) << error;
+  auto r = test::runProgram("--headless --autoplay --levels 1 --data " + data.string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("swarmclimb: the data folder " + data.string() + " is in use by another copy of the game\n"),
+            std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(" left, "), std::string::npos) << "it played:\n" << r.out;
 }
 
 // A file the run writes as it goes, on a full disk: the run fails and says which file is cut off.
