@@ -28,6 +28,8 @@ public:
   void deliverTo(engine::World* world) { world_ = world; }
   platform::outbox::Outbox& outbox() { return outbox_; }
   bool saving() const { return saving_; }
+  // Progress and outbox writes that failed so far.
+  int failedSaves() const { return prefs_.failedWrites() + outbox_.failedWrites(); }
   // Another copy of the game holds the data folder; this one must not play on it.
   bool folderInUse() const { return lock_.state() == platform::files::FolderLock::State::InUse; }
 

@@ -182,6 +182,7 @@ int run(const Options& options) {
   std::stable_sort(shots.begin(), shots.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   std::size_t shotsTaken = 0;
   std::optional<std::string> failedScene;
+  bool savingNoticeShown = false;
   auto last = std::chrono::steady_clock::now();
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     float dt = kFixedFrame;
@@ -195,6 +196,10 @@ int run(const Options& options) {
     const bool quit = window && (windowInput ? windowInput->quitRequested() : drainDesktopEvents());
     world.frame(dt);
     monitor.afterFrame();
+    if (window && !savingNoticeShown && platform.failedSaves() > 0) {
+      showScreenMessage(world, "progress is not being saved", MessageKind::Strip);
+      savingNoticeShown = true;
+    }
     if (const std::string* failed = world.sceneManager().failedLoad(); failed && !failedScene) {
       failedScene = *failed;
       stopPlay(world, *failed, window != nullptr);
@@ -220,6 +225,8 @@ int run(const Options& options) {
   if (trace && !trace->ok()) return fail("writing the trace file " + *options.traceFile + " failed; it is incomplete");
   if (stats && !stats->ok()) return fail("writing the stats file " + *options.statsFile + " failed; it is incomplete");
   if (input.recordFailed()) return fail("writing the input record " + *options.recordFile + " failed; it is incomplete");
+  if (const int failed = platform.failedSaves())
+    return fail(fmt::format("{} save{} failed; progress is not being saved in {}", failed, failed == 1 ? "" : "s", data->string()));
   return 0;
 }
 

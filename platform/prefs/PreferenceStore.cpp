@@ -94,6 +94,7 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
 bool PreferenceStore::commit(sqlite::Statement& statement, std::string_view key) {
   if (statement.run()) return true;
   log::error("preferences: cannot write \"{}\": {}", key, statement.error());
+  ++failedWrites_;
   return false;
 }
 

@@ -42,6 +42,8 @@ public:
 
   // False when the file could not be used and values last only for this run.
   bool persistent() const { return db_.persistent(); }
+  // Writes that failed since the store was opened.
+  int failedWrites() const { return failedWrites_; }
 
 private:
   // Steps the lookup of key; true when it holds a value of the SQLite storage class `type`.
@@ -55,6 +57,7 @@ private:
   sqlite::Statement remove_;
   sqlite::Statement rename_;
   sqlite::Statement removeAll_;
+  int failedWrites_ = 0;
 };
 
 }  // namespace platform::prefs

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <sstream>
@@ -91,6 +92,29 @@ TEST(BadInputTest, ASecondCopyOnTheSameDataFolderStopsWithOneLine) {
   EXPECT_NE(r.out.find("swarmclimb: the data folder " + data.string() + " is in use by another copy of the game\n"),
             std::string::npos) << r.out;
   EXPECT_EQ(r.out.find(" left, "), std::string::npos) << "it played:\n" << r.out;
+}
+
+// Another program holding the stores' write lock (sqlite3 in a shell, say): every save fails.
+// The run says how many did and fails; the trace marks the event the outbox could not keep.
+TEST(BadInputTest, SavesThatFailAreCountedAndFailTheRun) {
+  test::TempDir dir;
+  const auto data = dir.path() / "data";
+  ASSERT_EQ(test::runProgram("--headless --frames 60 --data " + data.string()).status, 0);
+  std::vector<sqlite3*> holders;
+  for (const char* store : {"prefs.sqlite", "outbox.sqlite"}) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / store).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    holders.push_back(db);
+  }
+  const auto trace = dir.path() / "t.jsonl";
+  auto r = test::runProgram("--headless --autoplay --levels 1 --data " + data.string() + " --trace " + trace.string());
+  for (sqlite3* db : holders) sqlite3_close(db);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find(" saves failed; progress is not being saved in " + data.string() + "\n"), std::string::npos) << r.out;
+  int unstored = 0;
+  for (const auto& line : test::readLines(trace)) unstored += line["type"] == "app_event" && line.value("stored", true) == false;
+  EXPECT_GE(unstored, 1);
 }
 
 // A file the run writes as it goes, on a full disk: the run fails and says which file is cut off.
