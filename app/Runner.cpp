@@ -19,6 +19,8 @@
 #include "engine/render/Window.hpp"
 #include "engine/render/WindowInput.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "flow/LevelDebugKeys.hpp"
+#include "game/GameManager.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
@@ -172,6 +174,10 @@ int run(const Options& options) {
   }
   if (options.recordFile && !input.record(*options.recordFile, error)) return fail(error);
 
+  if (options.debugKeys)
+    world.sceneManager().addLoadedListener([&world](const engine::Scene&) {
+      if (GameManager* gm = GameManager::live()) gm->gameObject().addComponent<LevelDebugKeys>();
+    });
   if (!world.sceneManager().loadNow(0)) return fail("the boot scene could not be loaded");
 
   // Headless, replayed and timed-shot runs step by a fixed 1/60 s so that they repeat exactly
