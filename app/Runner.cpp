@@ -3,6 +3,7 @@
 #include "app/AssetFolder.hpp"
 #include "app/Bot.hpp"
 #include "app/Dump.hpp"
+#include "app/GameLayers.hpp"
 #include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
 #include "app/RunMonitor.hpp"
@@ -58,14 +59,9 @@ int usageError(const std::string& line) {
 // The engine services every run has: physics with the game's layers, the animator, UI and input.
 // False when the layer file is broken: without its matrix the crowd would collide with itself.
 bool installSystems(engine::World& world, const std::filesystem::path& assets) {
-  auto& physics = engine::PhysicsWorld::install(world);
-  const auto layerFile = assets / "physics.json";
-  std::error_code ec;
-  if (std::filesystem::exists(layerFile, ec) || ec) {  // one it cannot look at is reported by the load
-    engine::CollisionLayers layers;
-    if (!layers.load(layerFile.string())) return false;
-    physics.setLayers(layers);
-  }
+  engine::CollisionLayers layers;
+  if (!loadGameLayers(assets, layers)) return false;
+  engine::PhysicsWorld::install(world).setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
   return true;
@@ -130,10 +126,7 @@ int run(const Options& options) {
   try {
     if (!installSystems(world, assets)) return 1;  // the layer file said why
     auto& physics = *world.system<engine::PhysicsWorld>();
-    engine::installScenes(world, assets, [&physics](const std::string& name) -> std::optional<int> {
-      const int index = physics.layers().find(name);
-      return index >= 0 ? std::optional<int>(index) : std::nullopt;
-    });
+    engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
     return fail(e.what());
   }
