@@ -31,6 +31,7 @@ struct Options {
   std::optional<std::string> socialProfile;
   bool printOutbox = false;
   std::optional<std::string> dumpScene;
+  bool debugKeys = false;  // W and L decide each level
   bool help = false;
 };
 

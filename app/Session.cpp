@@ -18,6 +18,8 @@
 #include "engine/render/Window.hpp"
 #include "engine/render/WindowInput.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "flow/LevelDebugKeys.hpp"
+#include "game/GameManager.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
@@ -151,6 +153,10 @@ void Session::setUp() {
   input_ = &engine::Input::install(*world_);
   if (window_) engine::RenderSystem::install(*world_, *window_, assets);
   installInput();
+  if (options_.debugKeys)
+    world_->sceneManager().addLoadedListener([](const engine::Scene&) {
+      if (GameManager* gm = GameManager::live()) gm->gameObject().addComponent<LevelDebugKeys>();
+    });
   if (!world_->sceneManager().loadNow(0)) throw Failure("the boot scene could not be loaded");
 
   // Headless, replayed and timed-shot runs step by a fixed 1/60 s so that they repeat exactly
