@@ -6,6 +6,7 @@
 #include "app/Registration.hpp"
 #include "app/RunMonitor.hpp"
 #include "app/RunStats.hpp"
+#include "app/ScreenMessage.hpp"
 #include "app/Trace.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/LoadError.hpp"
@@ -74,6 +75,15 @@ void saveScreenshot(const engine::Window& window, const std::string& file) {
     throw Failure("cannot save the screenshot " + file + ": " + error);
 }
 
+// A level that could not be built leaves the last scene running, its pass panel still up; play
+// must not go on from there as if the level had loaded. The scene is cleared and, in a window,
+// a panel says what happened (the error line already named the file and field).
+void stopPlay(engine::World& world, const std::string& scene, bool window) {
+  for (engine::GameObject* root : world.roots())
+    if (!root->keptAcrossLoads()) world.destroy(*root);
+  if (window) showScreenMessage(world, "This level could not be loaded:\n" + scene, MessageKind::Panel);
+}
+
 }  // namespace
 
 std::filesystem::path dataFolder(const Options& options) {
@@ -125,11 +135,12 @@ int Session::finish() {
 
 void Session::setUp() {
   const std::filesystem::path assets = assetFolder();
-  const auto data = dataFolder(options_);
+  data_ = dataFolder(options_);
   registerComponents();
   std::optional<std::filesystem::path> profile;
   if (options_.socialProfile) profile = *options_.socialProfile;
-  platform_ = std::make_unique<PlatformSetup>(data, profile);
+  platform_ = std::make_unique<PlatformSetup>(data_, profile);
+  if (platform_->folderInUse()) throw Failure("the data folder " + data_.string() + " is in use by another copy of the game");
   if (!options_.headless) {
     try {
       window_ = std::make_unique<engine::Window>("swarmclimb", 540, 960);
@@ -205,9 +216,17 @@ bool Session::step() {
   const bool quit = window_ && (windowInput_ ? windowInput_->quitRequested() : drainDesktopEvents());
   world_->frame(dt);
   monitor_->afterFrame();
+  if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
+    showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
+    savingNoticeShown_ = true;
+  }
+  if (const std::string* failed = world_->sceneManager().failedLoad(); failed && !failedScene_) {
+    failedScene_ = *failed;
+    stopPlay(*world_, *failed, window_ != nullptr);
+  }
   takeDueShots();
   ++frames_;
-  const bool last = quit || (options_.frames && frames_ == *options_.frames) ||
+  const bool last = quit || (failedScene_ && !window_) || (options_.frames && frames_ == *options_.frames) ||
                     (options_.levels && monitor_->outcomes() >= *options_.levels) ||
                     (!options_.frames && !options_.levels && !shots_.empty() && shotsTaken_ == shots_.size());
   if (window_) {
@@ -224,6 +243,7 @@ void Session::takeDueShots() {
 }
 
 void Session::checkOutputs() const {
+  if (failedScene_) throw Failure("play stopped: a scene could not be loaded (the line above says why)");
   if (window_ && shotsTaken_ < shots_.size())
     throw Failure(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots_[shotsTaken_].file,
                               world_->clock().time, shots_[shotsTaken_].time));
@@ -231,6 +251,8 @@ void Session::checkOutputs() const {
   if (trace_ && !trace_->ok()) throw Failure("writing the trace file " + *options_.traceFile + " failed; it is incomplete");
   if (stats_ && !stats_->ok()) throw Failure("writing the stats file " + *options_.statsFile + " failed; it is incomplete");
   if (input_ && input_->recordFailed()) throw Failure("writing the input record " + *options_.recordFile + " failed; it is incomplete");
+  if (const int failed = platform_ ? platform_->failedSaves() : 0)
+    throw Failure(fmt::format("{} save{} failed; progress is not being saved in {}", failed, failed == 1 ? "" : "s", data_.string()));
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -55,6 +56,7 @@ private:
   Options options_;
   std::optional<int> failed_;  // the exit status once a step failed
   bool over_ = false;
+  std::filesystem::path data_;
 
   // Declared in the order they are made, so that they go in the reverse one: the platform
   // services outlive the world, the window outlives the renderer the world owns.
@@ -71,6 +73,8 @@ private:
   std::vector<TimedShot> shots_;  // by time
   std::size_t shotsTaken_ = 0;
   long frames_ = 0;
+  std::optional<std::string> failedScene_;  // a scene load failed: play stops
+  bool savingNoticeShown_ = false;
   std::chrono::steady_clock::time_point last_;
 };
 
