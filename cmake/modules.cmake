@@ -63,6 +63,9 @@ swarm_tests(test_flow tests/flow flow)
 swarm_tests(test_app tests/app swarm_app nlohmann_json::nlohmann_json)
 target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>" SWARMCLIMB_ASSETS="${SWARMCLIMB_ASSET_DIR}")
 add_dependencies(test_app swarmclimb)
+# The enemy ragdoll prefabs are made from the climber's by a script: they must be current.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME RagdollPrefabsAreCurrent COMMAND ${Python3_EXECUTABLE} scripts/ragdolls.py --check WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
 # Benchmarks: one program per file, each with the whole game at hand.
 if(SWARMCLIMB_BENCH)

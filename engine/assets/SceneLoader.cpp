@@ -54,7 +54,9 @@ std::string checkedPath(const std::string& path, const std::string& where) {
 
 }  // namespace
 
-SceneLoader::SceneLoader(World& world, std::filesystem::path assetRoot) : world_(world), root_(std::move(assetRoot)) {}
+SceneLoader::SceneLoader(World& world, std::filesystem::path assetRoot,
+                         std::function<std::optional<int>(const std::string&)> layerByName)
+    : layerByName_(std::move(layerByName)), world_(world), root_(std::move(assetRoot)) {}
 
 const json& SceneLoader::file(const std::string& path) {
   auto it = files_.find(path);
@@ -109,7 +111,7 @@ GameObject& SceneLoader::buildObject(const json& entry, Transform* parent, Scope
     const json& layer = entry["layer"];
     std::optional<int> index;
     if (layer.is_number_integer()) index = layer.get<int>();
-    else if (layer.is_string() && layerByName) index = layerByName(layer.get<std::string>());
+    else if (layer.is_string() && layerByName_) index = layerByName_(layer.get<std::string>());
     else if (layer.is_string() && layer.get<std::string>() == "Default") index = 0;
     if (!index || *index < 0 || *index > 31) throw LoadError(where + ".layer: unknown layer " + layer.dump());
     go->layer = *index;
@@ -275,8 +277,7 @@ void installScenes(World& world, const std::filesystem::path& assetRoot,
                    std::function<std::optional<int>(const std::string&)> layerByName) {
   auto& manager = world.sceneManager();
   manager.setBuildList(loadBuildList(assetRoot));
-  auto loader = std::make_shared<SceneLoader>(world, assetRoot);
-  loader->layerByName = std::move(layerByName);
+  auto loader = std::make_shared<SceneLoader>(world, assetRoot, std::move(layerByName));
   manager.setBuilder([loader](World&, const std::string& path) { return loader->loadScene(path); });
 }
 

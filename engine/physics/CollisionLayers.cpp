@@ -39,6 +39,13 @@ int CollisionLayers::find(std::string_view name) const {
   return -1;
 }
 
+std::function<std::optional<int>(const std::string&)> CollisionLayers::byName() const {
+  return [this](const std::string& name) -> std::optional<int> {
+    const int index = find(name);
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+  };
+}
+
 void CollisionLayers::setName(int layer, std::string name) {
   if (valid(layer)) names_[layer] = std::move(name);
 }

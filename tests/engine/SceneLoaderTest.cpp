@@ -112,6 +112,38 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
   }
 }
 
+// Layers are written by name, as the game's layer file names them; a number still works.
+TEST_F(SceneLoaderTest, LayersByNameOrNumber) {
+  auto byName = [](const std::string& name) -> std::optional<int> {
+    if (name == "Default") return 0;
+    if (name == "Crowd") return 8;
+    return std::nullopt;
+  };
+  struct Case {
+    const char* layer;
+    bool names;  // the loader knows the layer names
+    int index;   // -1: refused
+  } cases[] = {
+      {R"("Crowd")", true, 8}, {"3", true, 3}, {R"("Default")", false, 0}, {R"("Nope")", true, -1},
+      {R"("Crowd")", false, -1}, {"40", true, -1}, {"-1", true, -1}, {"1.5", true, -1},
+  };
+  for (const Case& c : cases) {
+    assets.write("scenes/layer.json", std::string(R"({"objects": [{"name": "A", "layer": )") + c.layer + "}]}");
+    engine::SceneLoader fresh(world, assets.path(), c.names ? byName : std::function<std::optional<int>(const std::string&)>{});
+    platform::log::ScopedCapture log;
+    auto built = fresh.loadScene("scenes/layer.json");
+    if (c.index < 0) {
+      EXPECT_FALSE(built) << c.layer;
+      ASSERT_EQ(log->lines.size(), 1u) << c.layer;
+      EXPECT_EQ(log->lines[0].text, std::string("scenes/layer.json: A.layer: unknown layer ") + c.layer);
+      continue;
+    }
+    ASSERT_TRUE(built) << c.layer;
+    EXPECT_EQ(built->roots[0]->layer, c.index) << c.layer;
+    world.destroyImmediate(*built->roots[0]);
+  }
+}
+
 TEST_F(SceneLoaderTest, SceneLoadKeepsOnlyKeptObjectsAndABadSceneLeavesTheOldOne) {
   assets.write("build.json", R"({"scenes": ["scenes/boot.json", "scenes/one.json", "scenes/broken.json"]})");
   assets.write("scenes/boot.json", R"({"objects": [{"name": "Loader"}, {"name": "Scenery"}]})");
