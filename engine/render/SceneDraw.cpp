@@ -77,7 +77,7 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
         out.add(r->mesh, toWorld, r->material.color);
       } else if (type == WorldText::kTypeName) {
         auto* label = static_cast<WorldText*>(c.get());
-        if (!label->text.empty()) out.labels.push_back({go.transform().position(), label->text, label->height, label->color});
+        if (!label->text.empty()) out.labels.push_back({go.transform().position(), label->text, label->height, label->color, label->yields});
       } else if (type == Canvas::kTypeName) {
         canvases.push_back({static_cast<Canvas*>(c.get())->sortOrder, {}});
         canvasIndex = static_cast<int>(canvases.size()) - 1;
