@@ -63,7 +63,8 @@ const char* usage() {
          "                        --levels is given\n"
          "  --social-profile FILE sandbox profile for the offline social SDK\n"
          "  --outbox              print the outbox as JSON Lines and exit\n"
-         "  --dump SCENE          print a scene file's object tree and exit\n";
+         "  --dump SCENE          print a scene file's object tree and exit\n"
+         "  --debug-keys          W wins and L loses the level at once (for testing the flow)\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -89,9 +90,13 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--social-profile") o.socialProfile = value();
     else if (arg == "--outbox") o.printOutbox = true;
     else if (arg == "--dump") o.dumpScene = value();
-    else if (arg == "--help" || arg == "-h") throw UsageError("");
+    else if (arg == "--debug-keys") o.debugKeys = true;
+    else if (arg == "--help" || arg == "-h") return Options{.help = true};
     else throw UsageError("unknown option \"" + std::string(arg) + "\"");
   }
+  if ((o.screenshotFile || !o.shots.empty()) && o.headless)
+    throw UsageError(std::string(o.screenshotFile ? "--screenshot" : "--shot-at") + " needs the window; drop --headless");
+  if (o.inputFile && o.autoplay) throw UsageError("--input and --autoplay both drive the game; choose one");
   return o;
 }
 

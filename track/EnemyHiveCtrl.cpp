@@ -2,10 +2,12 @@
 
 #include "engine/core/Instantiate.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/World.hpp"
 #include "game/GameManager.hpp"
 #include "game/PlayerController.hpp"
 #include "platform/log/Log.hpp"
 #include "track/Charge.hpp"
+#include "track/HitBurst.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -22,7 +24,12 @@ void EnemyHiveCtrl::start() {
   const glm::vec3 centre = transform().position();
   initheight = centre.y;
   rbd = gameObject().getComponent<engine::Rigidbody>();
-  if (CountLabel* label = numberUI.get()) label->number(enemycount);
+  if (CountLabel* label = numberUI.get()) {
+    label->number(enemycount);
+    // Placed in the world each frame rather than carried: once the level is over it must stay
+    // where it was while the hive's body drifts on.
+    label->transform().setParent(nullptr);
+  }
   engine::GameObject* original = mold.get();
   if (enemycount > 0 && !original)
     platform::log::error("{}: EnemyHiveCtrl has no mold to spawn its {} members from", gameObject().path(), enemycount);
@@ -49,6 +56,11 @@ void EnemyHiveCtrl::update() {
   if (CountLabel* label = numberUI.get()) label->transform().setPosition(here + glm::vec3(0, 0, 1));
 }
 
+// The label no longer goes down with the hive's own object.
+void EnemyHiveCtrl::onDestroy() {
+  if (CountLabel* label = numberUI.get()) world().destroy(label->gameObject());
+}
+
 void EnemyHiveCtrl::collided(engine::Collider& other) {
   if (dead || !other.gameObject().getComponent<PlayerController>()) return;
   dead = true;  // several members touching climbers in one step take the crowd's loss once
@@ -56,4 +68,5 @@ void EnemyHiveCtrl::collided(engine::Collider& other) {
     if (EnemyUnit* u = unit.get()) u->Die();
   if (GameManager* gm = GameManager::live()) gm->removefromplayer(enemycount, false);
   if (CountLabel* label = numberUI.get()) label->gameObject().setActive(false);
+  HitBurst::at(world(), transform().position(), {1, 0.35f, 0.3f, 1}, 1.5f);
 }

@@ -1,5 +1,6 @@
 #include "platform/outbox/Outbox.hpp"
 
+#include "platform/files/JsonFile.hpp"
 #include "platform/log/Log.hpp"
 
 #include <algorithm>
@@ -36,7 +37,11 @@ bool Outbox::record(std::string type, nlohmann::json payload) {
   insert_.bind(1, entry.timeMs).bind(2, entry.type).bind(3, dumpJson(entry.payload));
   if (insert_.step()) entry.sequence = insert_.columnInt(0);
   bool stored = insert_.run();
-  if (!stored) log::error("outbox: cannot record {}: {}", entry.type, insert_.error());
+  if (!stored) {
+    log::error("outbox: cannot record {}: {}", entry.type, insert_.error());
+    entry.sequence = 0;
+    ++failedWrites_;
+  }
   // A listener may remove itself while being told.
   auto listeners = listeners_;
   for (auto& [id, listener] : listeners) listener(entry);
@@ -57,9 +62,12 @@ std::vector<OutboxRecord> Outbox::records() {
   while (selectAll_.step()) {
     OutboxRecord entry{selectAll_.columnInt(0), selectAll_.columnInt(1), selectAll_.columnText(2), {}};
     std::string text = selectAll_.columnText(3);
-    entry.payload = nlohmann::json::parse(text, nullptr, false);
-    if (entry.payload.is_discarded()) {
-      log::warning("outbox: record {} has an unreadable payload; kept as text", entry.sequence);
+    std::string error;
+    auto payload = files::parseJson(text, error);
+    if (payload) {
+      entry.payload = std::move(*payload);
+    } else {
+      log::warning("outbox: record {} has an unreadable payload ({}); kept as text", entry.sequence, error);
       entry.payload = {{"payload_text", text}};
     }
     result.push_back(std::move(entry));
