@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the web toolchain when missing and builds Bullet, SDL2 and SQLite with emcc from
 # Debian's own source packages into DIR (default build-web/deps). A second run does nothing.
-#   web/deps.sh [DIR]
+#   web/deps.sh [DIR [--bench]]   (--bench: Google Benchmark too)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=${1:-$root/build-web/deps}
@@ -29,6 +29,9 @@ prefix=$deps/prefix
 
 # Source packages through an apt set-up of our own: the machine's binary sources, read now,
 # turned into source entries; lists and cache stay inside $deps.
+apt_options=(-o "Dir::Etc::sourcelist=$deps/apt/sources.list" -o "Dir::Etc::sourceparts=$deps/apt/sources.list.d"
+  -o "Dir::State::Lists=$deps/apt/lists" -o "Dir::Cache=$deps/apt/cache" -o "Debug::NoLocking=1")
+
 fetch_sources() {
   local apt=$deps/apt
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
@@ -40,11 +43,12 @@ fetch_sources() {
   for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [[ -f $f ]] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$f" >> "$apt/sources.list"
   done
-  local options=(-o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt/sources.list.d"
-    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1")
-  apt-get "${options[@]}" update -qq
+  apt-get "${apt_options[@]}" update -qq
   mkdir -p "$deps/src"
-  (cd "$deps/src" && apt-get "${options[@]}" source -qq bullet libsdl2 sqlite3 >/dev/null)
+  local package
+  for package in bullet libsdl2 sqlite3; do
+    [[ -n $(one_dir "$package-*") ]] || (cd "$deps/src" && apt-get "${apt_options[@]}" source -qq "$package" >/dev/null)
+  done
 }
 
 one_dir() { find "$deps/src" -maxdepth 1 -type d -name "$1" | head -1; }
@@ -86,6 +90,16 @@ build_sqlite() {
 }
 
 # Each step runs again only when its own commands changed.
+# Google Benchmark, for ./bench's web figures only.
+build_benchmark() {
+  [[ -n $(one_dir 'benchmark-*') ]] || (cd "$deps/src" && apt-get "${apt_options[@]}" source -qq benchmark >/dev/null)
+  local src; src=$(one_dir 'benchmark-*')
+  emcmake cmake -S "$src" -B "$deps/benchmark" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+    -DBENCHMARK_ENABLE_WERROR=OFF -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
+  cmake --build "$deps/benchmark" --target install >/dev/null
+}
+
 step() {
   local name=$1 stamp
   stamp=$(declare -f "$name" | sha1sum)
@@ -98,4 +112,5 @@ step fetch_sources
 step build_bullet
 step build_sdl2
 step build_sqlite
+[[ ${2:-} == --bench ]] && step build_benchmark
 touch "$deps/done"

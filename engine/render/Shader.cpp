@@ -4,18 +4,21 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 namespace {
 
-#ifdef __ANDROID__
-constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
+// The same sources run on desktop OpenGL and on OpenGL ES (phones, WebGL2): only the first line
+// differs, chosen by the context in use.
+const char* versionLine() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const bool es = version && std::string_view(version).starts_with("OpenGL ES");
+  return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
 
 unsigned compile(GLenum type, const std::string& source) {
-  const std::string full = kVersion + source;
+  const std::string full = versionLine() + source;
   const char* text = full.c_str();
   unsigned shader = glCreateShader(type);
   glShaderSource(shader, 1, &text, nullptr);

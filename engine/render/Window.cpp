@@ -27,10 +27,19 @@ Window::Window(const std::string& title, int width, int height) {
   }
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
+  std::string why;
   if (!context_) {
-    std::string why = SDL_GetError();
+    // Phones and browsers (WebGL2) offer OpenGL ES 3.0 only; the shaders run there unchanged.
+    why = SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) why += std::string("; OpenGL ES 3.0: ") + SDL_GetError();
+  }
+  if (!context_) {
     SDL_DestroyWindow(window_);
-    throw std::runtime_error("cannot create an OpenGL 3.3 context: " + why);
+    throw std::runtime_error("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: " + why);
   }
   SDL_GL_SetSwapInterval(1);  // vsync
 }

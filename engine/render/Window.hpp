@@ -1,6 +1,7 @@
 #pragma once
-// The game window with its OpenGL 3.3 core context (SDL2 + libepoxy). Shaders keep to the
-// GLSL ES 3.00 subset, so a phone's OpenGL ES 3.0 context can run them unchanged.
+// The game window with its OpenGL 3.3 core context, or OpenGL ES 3.0 where that is all there is
+// (phones, browsers), through SDL2 and libepoxy. Shaders keep to the GLSL ES 3.00 subset, so
+// they run unchanged on either.
 #include <cstdint>
 #include <string>
 #include <vector>

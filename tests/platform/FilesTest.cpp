@@ -106,6 +106,7 @@ TEST(FolderLock, OneHolderAtATimeAndFreedWhenDropped) {
   std::string error;
   {
     FolderLock first(dir.path(), error);
+    if (first.state() == FolderLock::State::Unavailable && error == "this platform has no file locks") GTEST_SKIP() << error;
     EXPECT_EQ(first.state(), FolderLock::State::Held) << error;
     FolderLock second(dir.path(), error);
     EXPECT_EQ(second.state(), FolderLock::State::InUse);

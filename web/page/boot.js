@@ -1,0 +1,128 @@
+// Runs before the game's own code: the command line from the query string, the saved data
+// folder from IndexedDB, trace lines to the console and the page, and when saves are flushed.
+'use strict';
+
+var page = globalThis.swarmclimbPage;  // from index.html: the loading bar and the trace list
+
+// "?autoplay&levels=2&seed=7" is "--autoplay --levels 2 --seed 7".
+Module.arguments = [];
+for (const [key, value] of new URLSearchParams(location.search)) {
+  Module.arguments.push('--' + key);
+  if (value !== '') Module.arguments.push(value);
+}
+const traceAsked = Module.arguments.includes('--trace');
+if (!traceAsked) Module.arguments.push('--trace', '/dev/trace');
+
+Module.canvas = document.getElementById('canvas');
+Module.print = (text) => console.log(text);
+Module.printErr = (text) => console.error(text);
+Module.setStatus = (text) => page.status(text);
+Module.onAbort = (what) => page.failed('the game stopped: ' + what);
+
+const dataFolder = '/data';
+const outboxFlushMs = 3000;
+
+// Pushed, not assigned: the data loader has put its own step there.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
+  // Trace lines arrive byte by byte on a device file; each whole line goes out at once.
+  let bytes = [];
+  FS.createDevice('/dev', 'trace', null, (byte) => {
+    if (byte !== 10) { bytes.push(byte); return; }
+    const line = new TextDecoder().decode(new Uint8Array(bytes));
+    bytes = [];
+    page.traceLine(line);
+  });
+
+  FS.mkdir(dataFolder);
+  FS.mount(IDBFS, {}, dataFolder);
+  addRunDependency('saved data');
+  FS.syncfs(true, (error) => {
+    if (error) console.error('swarmclimb: saved progress could not be read from IndexedDB:', error);
+    removeRunDependency('saved data');
+  });
+});
+
+// Saves: progress (the preferences, the profile) goes to IndexedDB right after the frame that
+// wrote it; the outbox at most every few seconds, and whenever the page is hidden or left.
+const saves = {
+  seen: new Map(),      // file -> "mtime size" at the last look
+  flushing: false,
+  again: false,         // something changed while a flush was under way
+  outboxDue: 0,         // when the outbox's change must be out, 0 if none is pending
+  flushedAt: 0,
+  flush() {
+    if (this.flushing) { this.again = true; return; }
+    this.flushing = true;
+    this.outboxDue = 0;
+    FS.syncfs(false, (error) => {
+      this.flushing = false;
+      this.flushedAt = performance.now();
+      if (error) console.error('swarmclimb: saving to IndexedDB failed:', error);
+      page.flushed(!error);
+      if (this.again) { this.again = false; this.flush(); }
+    });
+  },
+  // What changed since the last look: 'progress', 'outbox' or ''.
+  look() {
+    let changed = '';
+    for (const name of FS.readdir(dataFolder)) {
+      if (name === '.' || name === '..') continue;
+      const path = dataFolder + '/' + name;
+      let mark;
+      try {
+        const stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) continue;
+        mark = stat.mtime.getTime() + ' ' + stat.size;
+      } catch (e) {
+        continue;
+      }
+      if (this.seen.get(path) === mark) continue;
+      this.seen.set(path, mark);
+      if (name.startsWith('outbox.sqlite')) { if (!changed) changed = 'outbox'; }
+      else changed = 'progress';
+    }
+    return changed;
+  },
+  afterFrame() {
+    const changed = this.look();
+    const now = performance.now();
+    if (changed === 'outbox' && !this.outboxDue) this.outboxDue = now + outboxFlushMs;
+    if (changed === 'progress' || (this.outboxDue && now >= this.outboxDue)) this.flush();
+  },
+};
+
+let frames = 0;
+Module.frameDone = () => {
+  if (frames++ === 0) page.firstFrame();
+  saves.afterFrame();
+};
+Module.runOver = (status) => {
+  saves.look();
+  saves.flush();
+  page.runOver(status);
+};
+
+// Hidden: the game pauses (the clock skips the gap) and everything is flushed.
+document.addEventListener('visibilitychange', () => {
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (document.hidden) {
+    if (frames > 0) Module.pauseMainLoop();
+    if (audio) audio.suspend();
+    saves.look();
+    saves.flush();
+  } else {
+    if (frames > 0) Module.resumeMainLoop();
+    if (audio && page.touched) audio.resume();
+  }
+});
+addEventListener('pagehide', () => { saves.look(); saves.flush(); });
+
+// Browsers start sound only after the player's first touch, click or key.
+const unlockAudio = () => {
+  page.touched = true;
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio && audio.state !== 'running') audio.resume();
+};
+for (const type of ['touchend', 'mousedown', 'keydown'])
+  addEventListener(type, unlockAudio, {capture: true});
