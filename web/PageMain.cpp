@@ -4,6 +4,7 @@
 // IndexedDB-backed data folder and flushes it after the frames that saved.
 #include "app/Failure.hpp"
 #include "app/Options.hpp"
+#include "app/Runner.hpp"
 #include "app/Session.hpp"
 
 #include <emscripten.h>
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.dataDir) options.dataDir = "/data";  // mounted by the page
+  if (options.printOutbox || options.dumpScene) {  // they print and end
+    pageRunOver(app::run(options));
+    return 0;
+  }
   session = std::make_unique<app::Session>(std::move(options));
   if (!session->start()) {
     pageRunOver(session->finish());

@@ -46,15 +46,18 @@ export async function phonePage(browser) {
   return { page, context, cdp, consoleLines };
 }
 
-// Waits until the page's trace holds a line that `match` accepts; returns it.
+// Waits until the page's trace holds a line that `match` accepts; returns it. Polled from here:
+// one long wait inside the page would outlast the protocol's own time limit.
 export async function traceLine(page, match, timeout = 60000) {
-  const handle = await page.waitForFunction(
-    (source) => {
-      const accept = new Function('line', 'return (' + source + ')(line)');
-      return (window.swarmclimb && window.swarmclimb.trace.find((line) => accept(line))) || null;
-    },
-    { timeout, polling: 50 }, match.toString());
-  return handle.jsonValue();
+  const until = Date.now() + timeout;
+  for (let seen = 0; ;) {
+    const lines = await page.evaluate((from) => (window.swarmclimb ? window.swarmclimb.trace.slice(from) : []), seen);
+    const hit = lines.find((line) => match(line));
+    if (hit) return hit;
+    seen += lines.length;
+    if (Date.now() > until) throw new Error(`no trace line for ${match} within ${timeout} ms`);
+    await sleep(100);
+  }
 }
 
 // The first frame drawn; a run that ends before it fails at once, with the page's console.

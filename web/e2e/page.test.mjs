@@ -18,7 +18,7 @@ after(async () => {
   server?.stop();
 });
 
-const isScene = (name) => new Function('line', `return line.type === 'scene' && line.name === '${name}'`);
+const isScene = (name) => (line) => line.type === 'scene' && line.name === name;
 
 // Share of pixels that differ clearly from the most common colour: 0 for a blank frame.
 async function busyShare(page, png) {
@@ -98,9 +98,7 @@ test('the bot wins level 1, the pass panel shows, and reloads resume at level 2 
 
   // Choosing the next level saves LEVEL_INDEX; the frame after it flushes it to IndexedDB.
   const level2 = await traceLine(page, isScene('level2'), 30000);
-  await page.waitForFunction((at) => window.swarmclimb.flushes > 0 && performance.now() > at, { timeout: 5000 }, level2.page_ms);
-  const flushesBefore = await page.evaluate(() => window.swarmclimb.flushes);
-  await page.waitForFunction((n) => window.swarmclimb.flushes > n, { timeout: 5000 }, flushesBefore - 1);
+  await page.waitForFunction((at) => window.swarmclimb.flushedAt >= at, { timeout: 5000, polling: 50 }, level2.page_ms);
 
   await page.goto(server.address);  // leaving the page also flushes the outbox
   await waitFirstFrame(session);
@@ -109,7 +107,7 @@ test('the bot wins level 1, the pass panel shows, and reloads resume at level 2 
 
   session.consoleLines.length = 0;
   await page.goto(server.address + '?outbox');
-  await page.waitForFunction(() => window.swarmclimb.status !== null, { timeout: 30000 });
+  await page.waitForFunction(() => window.swarmclimb.status !== null, { timeout: 30000, polling: 100 });
   const outbox = session.consoleLines.join('\n');
   assert.match(outbox, /Level Start/, 'the outbox survived the reloads');
   await session.context.close();
