@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
 #include "game/GameManager.hpp"
+#include "game/LevelOutcomes.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
@@ -54,6 +55,7 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   physics.setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
+  LevelOutcomes::install(world);
   try {
     engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
@@ -145,15 +147,14 @@ void Session::setUp() {
   world_ = std::make_unique<engine::World>(options_.seed);
   platform_->deliverTo(world_.get());
   if (options_.traceFile) {
-    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_);
+    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_, platform_->outbox());
     if (!trace_->ok()) throw Failure("cannot write the trace file " + *options_.traceFile);
   }
   if (options_.statsFile) {
     stats_ = std::make_unique<RunStats>(*options_.statsFile, *world_);
     if (!stats_->ok()) throw Failure("cannot write the stats file " + *options_.statsFile);
   }
-  monitor_ = std::make_unique<RunMonitor>(*world_, platform_->outbox(), trace_.get(),
-                                          options_.headless ? &std::cout : nullptr, stats_.get());
+  monitor_ = std::make_unique<RunMonitor>(*world_, options_.headless ? &std::cout : nullptr);
   installSystems(*world_, assets);
   input_ = &engine::Input::install(*world_);
   if (window_) engine::RenderSystem::install(*world_, *window_, assets);
@@ -209,7 +210,8 @@ bool Session::step() {
   // button and SIGINT/SIGTERM, which SDL turns into a quit event.
   const bool quit = window_ && (windowInput_ ? windowInput_->quitRequested() : drainDesktopEvents());
   world_->frame(dt);
-  monitor_->afterFrame();
+  if (stats_) stats_->afterFrame();
+  if (trace_) trace_->afterFrame();
   if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
     showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
     savingNoticeShown_ = true;

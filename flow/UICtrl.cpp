@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "flow/SceneLoadController.hpp"
+#include "game/LevelOutcomes.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
@@ -26,10 +27,11 @@ void setActive(engine::Ref<engine::GameObject>& panel, bool on) {
   if (panel) panel->setActive(on);
 }
 
-void tellOutcome(std::string_view result) {
-  if (!UICtrl::outcomeShown) return;
+void tellOutcome(engine::World& world, std::string_view result) {
+  LevelOutcomes* outcomes = LevelOutcomes::of(world);
+  if (!outcomes) return;
   SceneLoadController* live = SceneLoadController::instance.get();
-  UICtrl::outcomeShown(result, live ? live->levelIndex() : 0);
+  outcomes->shown.notify({result, live ? live->levelIndex() : 0});
 }
 
 }  // namespace
@@ -67,12 +69,12 @@ void UICtrl::onStartPressed() {
 
 void UICtrl::win() {
   setActive(passpanel, true);
-  tellOutcome("pass");
+  tellOutcome(world(), "pass");
 }
 
 void UICtrl::lose() {
   setActive(failpanel, true);
-  tellOutcome("fail");
+  tellOutcome(world(), "fail");
   if (auto* l = loader()) l->LevelFailed();
 }
 

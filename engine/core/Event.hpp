@@ -1,6 +1,7 @@
 #pragma once
 // A scene-bound event: persistent listeners (a target object or component and a method name,
 // set in scene files and copied with the object) run in order, then run-time listeners.
+#include "engine/core/Listeners.hpp"
 #include "engine/core/Object.hpp"
 
 #include <functional>
@@ -15,7 +16,6 @@ public:
     ObjectId target;  // a component, or an object (its first component with the method)
     std::string method;
   };
-  using ListenerId = int;
 
   void addPersistentListener(const Object& target, std::string method);
   ListenerId addListener(std::function<void()> fn);
@@ -30,8 +30,7 @@ public:
 
 private:
   std::vector<Binding> bindings_;
-  std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
-  ListenerId nextId_ = 1;
+  Listeners<> listeners_;
 };
 
 }  // namespace engine
