@@ -1,5 +1,6 @@
 #include "app/Trace.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/World.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelOutcomes.hpp"
@@ -41,6 +42,13 @@ Trace::~Trace() {
   world_.sceneManager().removeLoadedListener(sceneListener_);
   outbox_.removeListener(outboxListener_);
   LevelOutcomes::of(world_)->shown.remove(outcomeListener_);
+  if (audio_) audio_->removePlayListener(soundListener_);
+}
+
+void Trace::listenTo(engine::AudioSystem& audio) {
+  if (!sink_ || audio_) return;
+  audio_ = &audio;
+  soundListener_ = audio.addPlayListener([this](std::string_view name) { write("sound", {{"name", name}}); });
 }
 
 void Trace::afterFrame() {

@@ -9,6 +9,7 @@
 //   crowd              "count"                                     a frame ended with another crowd size
 //   outcome            "result" ("pass"/"fail"), "level_index"     the pass or fail screen was shown
 //   log                "level", "text"                             the engine logged a line
+//   sound              "name"                                      an effect (or the music) started
 #include "engine/core/Listeners.hpp"
 #include "platform/log/Log.hpp"
 
@@ -20,8 +21,9 @@
 #include <string>
 
 namespace engine {
+class AudioSystem;
 class World;
-}
+}  // namespace engine
 namespace platform::outbox {
 class Outbox;
 struct OutboxRecord;
@@ -39,6 +41,7 @@ public:
 
   bool ok() const { return out_.good(); }
   void afterFrame();  // the crowd line, once the frame is over
+  void listenTo(engine::AudioSystem& audio);  // the sound lines, once the world has sound
 
 private:
   class LogSink;
@@ -52,6 +55,8 @@ private:
   std::shared_ptr<LogSink> sink_;
   engine::ListenerId sceneListener_ = 0;
   engine::ListenerId outcomeListener_ = 0;
+  engine::AudioSystem* audio_ = nullptr;
+  engine::ListenerId soundListener_ = 0;
   int outboxListener_ = 0;
   std::optional<std::size_t> crowd_;  // the size last written in this scene
 };
