@@ -2,6 +2,7 @@
 
 #include "app/AssetFolder.hpp"
 #include "app/Bot.hpp"
+#include "app/GameLayers.hpp"
 #include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
 #include "app/RunMonitor.hpp"
@@ -47,21 +48,14 @@ bool drainDesktopEvents() {
 // The engine services every run has: physics with the game's layers, the animator, UI and input.
 // A broken layer file stops the run: without its matrix the crowd would collide with itself.
 void installSystems(engine::World& world, const std::filesystem::path& assets) {
+  engine::CollisionLayers layers;
+  if (!loadGameLayers(assets, layers)) throw Failure::alreadyLogged();
   auto& physics = engine::PhysicsWorld::install(world);
-  const auto layerFile = assets / "physics.json";
-  std::error_code ec;
-  if (std::filesystem::exists(layerFile, ec) || ec) {  // one it cannot look at is reported by the load
-    engine::CollisionLayers layers;
-    if (!layers.load(layerFile.string())) throw Failure::alreadyLogged();
-    physics.setLayers(layers);
-  }
+  physics.setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
   try {
-    engine::installScenes(world, assets, [&physics](const std::string& name) -> std::optional<int> {
-      const int index = physics.layers().find(name);
-      return index >= 0 ? std::optional<int>(index) : std::nullopt;
-    });
+    engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
     throw Failure(e.what());
   }
