@@ -1,5 +1,6 @@
 #include "flow/UICtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "services/FacebookAnalyticsManager.hpp"
@@ -77,11 +78,13 @@ void UICtrl::onStartPressed() {
 
 void UICtrl::win() {
   setActive(passpanel, true);
+  engine::AudioSystem::play("win");
   tellOutcome("pass");
 }
 
 void UICtrl::lose() {
   setActive(failpanel, true);
+  engine::AudioSystem::play("lose");
   tellOutcome("fail");
   if (auto* l = loader()) l->LevelFailed();
 }
