@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,6 +101,20 @@ TEST(WholeFile, FailuresSayWhyAndKeepTheEarlierFile) {
   for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
   EXPECT_EQ(readFile(folder / "inside", error), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
+TEST(WholeFile, AWrittenFileGetsTheModeTheUmaskGives) {
+  test::TempDir dir;
+  const mode_t before = ::umask(0);
+  for (auto [mask, mode] : {std::pair<mode_t, mode_t>{077, 0600}, {022, 0644}, {027, 0640}}) {
+    ::umask(mask);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(dir.path() / "picture.png", Bytes{1, 2}, error)) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat((dir.path() / "picture.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode) << std::oct << mask;
+  }
+  ::umask(before);
 }
 
 TEST(FolderLock, OneHolderAtATimeAndFreedWhenDropped) {
