@@ -53,7 +53,8 @@ std::string literalPath(const fs::path& file) { return file.is_absolute() ? file
 // Opens and checks one file; on failure closes it and says why.
 sqlite3* tryOpen(const std::string& file, std::string_view schema, std::string_view probe, Failure& failure) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A link in place of the file would put the store wherever it points.
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     failure = {db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), false};
     sqlite3_close(db);
@@ -111,7 +112,11 @@ Database Database::open(const fs::path& file, std::string_view schema, std::stri
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  if (sqlite3* db = tryOpen(literalPath(file), schema, probe, failure)) return Database(db, file, true);
+  if (fs::is_symlink(file, ec)) {
+    failure = {"it is a symbolic link, which is not followed", false};
+  } else if (sqlite3* db = tryOpen(literalPath(file), schema, probe, failure)) {
+    return Database(db, file, true);
+  }
 
   fs::path moved;
   if (failure.damaged && fs::exists(file, ec)) {
