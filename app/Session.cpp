@@ -80,11 +80,11 @@ void stopPlay(engine::World& world, const std::string& scene, bool window) {
 
 }  // namespace
 
-std::filesystem::path dataFolder(const Options& options) {
+std::filesystem::path dataFolder(const Options& options, bool create) {
   const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
   if (!data) throw Failure("no data folder: give --data DIR (neither XDG_DATA_HOME nor HOME is set)");
   std::string error;
-  if (!platform::files::createFolder(*data, error)) throw Failure("cannot create the data folder " + data->string() + ": " + error);
+  if (create && !platform::files::createFolder(*data, error)) throw Failure("cannot create the data folder " + data->string() + ": " + error);
   return *data;
 }
 

@@ -78,7 +78,7 @@ private:
   std::chrono::steady_clock::time_point last_;
 };
 
-// The data folder of the options, created if missing.
-std::filesystem::path dataFolder(const Options& options);
+// The data folder of the options, created if missing and `create` is true.
+std::filesystem::path dataFolder(const Options& options, bool create = true);
 
 }  // namespace app

@@ -141,6 +141,21 @@ Database Database::open(const fs::path& file, std::string_view schema, std::stri
   return temporary;
 }
 
+std::optional<Database> Database::openForReading(const fs::path& file, std::string_view probe, std::string& error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(literalPath(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+  Failure failure;
+  if (rc != SQLITE_OK) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  } else {
+    sqlite3_busy_timeout(db, 2000);  // a writer's checkpoint is brief
+    if (check(db, probe, failure)) return Database(db, file, true);
+    error = failure.reason;
+  }
+  sqlite3_close(db);
+  return std::nullopt;
+}
+
 Database::~Database() { sqlite3_close(db_); }
 
 Database::Database(Database&& other) noexcept
