@@ -97,6 +97,12 @@ std::optional<Bytes> readFile(const fs::path& file, std::string& error, std::siz
 }
 
 bool writeFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes, std::string& error) {
+  // The rename would replace whatever has the name: a device node, a link, a pipe.
+  struct stat there {};
+  if (::lstat(file.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+    error = S_ISDIR(there.st_mode) ? "is a folder" : "is not a regular file; only files are replaced";
+    return false;
+  }
   removeStaleTemporaries(file);
   std::string temporary = file.string() + ".tmp-XXXXXX";
   int fd = ::mkstemp(temporary.data());
