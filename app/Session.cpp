@@ -130,6 +130,7 @@ int Session::finish() {
 void Session::setUp() {
   const std::filesystem::path assets = assetFolder();
   data_ = dataFolder(options_);
+  refuseOutputsOntoStores();
   registerComponents();
   std::optional<std::filesystem::path> profile;
   if (options_.socialProfile) profile = *options_.socialProfile;
@@ -171,6 +172,26 @@ void Session::setUp() {
   shots_ = options_.shots;
   std::stable_sort(shots_.begin(), shots_.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   last_ = std::chrono::steady_clock::now();
+}
+
+// An output file written over the game's own store would destroy the player's progress.
+void Session::refuseOutputsOntoStores() const {
+  std::vector<std::pair<const char*, std::string>> outputs;
+  if (options_.traceFile) outputs.emplace_back("--trace", *options_.traceFile);
+  if (options_.recordFile) outputs.emplace_back("--record", *options_.recordFile);
+  if (options_.statsFile) outputs.emplace_back("--stats", *options_.statsFile);
+  if (options_.screenshotFile) outputs.emplace_back("--screenshot", *options_.screenshotFile);
+  for (const TimedShot& shot : options_.shots) outputs.emplace_back("--shot-at", shot.file);
+  for (const char* store : {platform::prefs::PreferenceStore::fileName, platform::outbox::Outbox::fileName})
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const auto kept = data_ / (std::string(store) + suffix);
+      for (const auto& [option, file] : outputs) {
+        std::error_code ec;
+        const bool same = std::filesystem::weakly_canonical(file, ec) == std::filesystem::weakly_canonical(kept, ec) ||
+                          std::filesystem::equivalent(file, kept, ec);
+        if (same) throw UsageError(std::string(option) + " " + file + " is the game's own " + store + "; choose another file");
+      }
+    }
 }
 
 // The window's own input, replaced by a replay or the bot, and recorded if asked.
