@@ -47,6 +47,7 @@ public:
 private:
   void setUp();
   void refuseOutputsOntoStores() const;
+  void installAudio(const std::filesystem::path& assets);
   void installInput();
   bool step();  // true when this was the run's last frame
   void takeDueShots();
