@@ -120,7 +120,7 @@ void Bot::steer(GameManager& gm) {
   const auto danger = hazards();
   const Lane lane = chooseLane(view, row, danger, WallView{});
 
-  // The crowd moves against the drag: x -= (pixels / width) * sidemovescaling each step.
+  // The crowd moves against the drag: x -= (pixels / width) * sidemovescaling for each frame's drag.
   const PlayerController& leader = *gm.playercrowd.front();
   const float scaling = leader.sidemovescaling != 0 ? leader.sidemovescaling : 1.0f;
   const float move = std::clamp((lane.x - view.centreX) * kGain, -kMaxStep, kMaxStep);

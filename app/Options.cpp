@@ -50,7 +50,8 @@ const char* usage() {
          "                        --levels is given\n"
          "  --social-profile FILE sandbox profile for the offline social SDK\n"
          "  --outbox              print the outbox as JSON Lines and exit\n"
-         "  --dump SCENE          print a scene file's object tree and exit\n";
+         "  --dump SCENE          print a scene file's object tree and exit\n"
+         "  --debug-keys          W wins and L loses the level at once (for testing the flow)\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -76,6 +77,7 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--social-profile") o.socialProfile = value();
     else if (arg == "--outbox") o.printOutbox = true;
     else if (arg == "--dump") o.dumpScene = value();
+    else if (arg == "--debug-keys") o.debugKeys = true;
     else if (arg == "--help" || arg == "-h") throw UsageError("");
     else throw UsageError("unknown option \"" + std::string(arg) + "\"");
   }

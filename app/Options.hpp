@@ -30,6 +30,7 @@ struct Options {
   std::optional<std::string> socialProfile;
   bool printOutbox = false;
   std::optional<std::string> dumpScene;
+  bool debugKeys = false;  // W and L decide each level
 };
 
 struct UsageError : std::runtime_error {
