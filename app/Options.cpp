@@ -78,9 +78,12 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--outbox") o.printOutbox = true;
     else if (arg == "--dump") o.dumpScene = value();
     else if (arg == "--debug-keys") o.debugKeys = true;
-    else if (arg == "--help" || arg == "-h") throw UsageError("");
+    else if (arg == "--help" || arg == "-h") return Options{.help = true};
     else throw UsageError("unknown option \"" + std::string(arg) + "\"");
   }
+  if ((o.screenshotFile || !o.shots.empty()) && o.headless)
+    throw UsageError(std::string(o.screenshotFile ? "--screenshot" : "--shot-at") + " needs the window; drop --headless");
+  if (o.inputFile && o.autoplay) throw UsageError("--input and --autoplay both drive the game; choose one");
   return o;
 }
 
