@@ -22,6 +22,7 @@
 #include "engine/render/WindowInput.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
+#include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
@@ -158,6 +159,7 @@ void Session::setUp() {
                                           options_.headless ? &std::cout : nullptr, stats_.get());
   installSystems(*world_, assets);
   installAudio(assets);
+  PauseCtrl::allowed = window_ && !options_.autoplay;  // the bot has no hand for Resume
   input_ = &engine::Input::install(*world_);
   if (window_) engine::RenderSystem::install(*world_, *window_, assets);
   installInput();
