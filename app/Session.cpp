@@ -10,6 +10,7 @@
 #include "app/ScreenMessage.hpp"
 #include "app/Trace.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/assets/LoadError.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
@@ -21,7 +22,10 @@
 #include "engine/render/WindowInput.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
+#include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
+#include "game/LevelOutcomes.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
@@ -54,6 +58,7 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   physics.setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
+  LevelOutcomes::install(world);
   try {
     engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
@@ -80,11 +85,11 @@ void stopPlay(engine::World& world, const std::string& scene, bool window) {
 
 }  // namespace
 
-std::filesystem::path dataFolder(const Options& options) {
+std::filesystem::path dataFolder(const Options& options, bool create) {
   const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
   if (!data) throw Failure("no data folder: give --data DIR (neither XDG_DATA_HOME nor HOME is set)");
   std::string error;
-  if (!platform::files::createFolder(*data, error)) throw Failure("cannot create the data folder " + data->string() + ": " + error);
+  if (create && !platform::files::createFolder(*data, error)) throw Failure("cannot create the data folder " + data->string() + ": " + error);
   return *data;
 }
 
@@ -130,6 +135,7 @@ int Session::finish() {
 void Session::setUp() {
   const std::filesystem::path assets = assetFolder();
   data_ = dataFolder(options_);
+  refuseOutputsOntoStores();
   registerComponents();
   std::optional<std::filesystem::path> profile;
   if (options_.socialProfile) profile = *options_.socialProfile;
@@ -145,16 +151,17 @@ void Session::setUp() {
   world_ = std::make_unique<engine::World>(options_.seed);
   platform_->deliverTo(world_.get());
   if (options_.traceFile) {
-    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_);
+    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_, platform_->outbox());
     if (!trace_->ok()) throw Failure("cannot write the trace file " + *options_.traceFile);
   }
   if (options_.statsFile) {
     stats_ = std::make_unique<RunStats>(*options_.statsFile, *world_);
     if (!stats_->ok()) throw Failure("cannot write the stats file " + *options_.statsFile);
   }
-  monitor_ = std::make_unique<RunMonitor>(*world_, platform_->outbox(), trace_.get(),
-                                          options_.headless ? &std::cout : nullptr, stats_.get());
+  monitor_ = std::make_unique<RunMonitor>(*world_, options_.headless ? &std::cout : nullptr);
   installSystems(*world_, assets);
+  installAudio(assets);
+  PauseCtrl::allowed = window_ && !options_.autoplay;  // the bot has no hand for Resume
   input_ = &engine::Input::install(*world_);
   if (window_) engine::RenderSystem::install(*world_, *window_, assets);
   installInput();
@@ -171,6 +178,38 @@ void Session::setUp() {
   shots_ = options_.shots;
   std::stable_sort(shots_.begin(), shots_.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   last_ = std::chrono::steady_clock::now();
+}
+
+// An output file written over the game's own store would destroy the player's progress.
+void Session::refuseOutputsOntoStores() const {
+  std::vector<std::pair<const char*, std::string>> outputs;
+  if (options_.traceFile) outputs.emplace_back("--trace", *options_.traceFile);
+  if (options_.recordFile) outputs.emplace_back("--record", *options_.recordFile);
+  if (options_.statsFile) outputs.emplace_back("--stats", *options_.statsFile);
+  if (options_.screenshotFile) outputs.emplace_back("--screenshot", *options_.screenshotFile);
+  for (const TimedShot& shot : options_.shots) outputs.emplace_back("--shot-at", shot.file);
+  for (const char* store : {platform::prefs::PreferenceStore::fileName, platform::outbox::Outbox::fileName})
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const auto kept = data_ / (std::string(store) + suffix);
+      for (const auto& [option, file] : outputs) {
+        std::error_code ec;
+        const bool same = std::filesystem::weakly_canonical(file, ec) == std::filesystem::weakly_canonical(kept, ec) ||
+                          std::filesystem::equivalent(file, kept, ec);
+        if (same) throw UsageError(std::string(option) + " " + file + " is the game's own " + store + "; choose another file");
+      }
+    }
+}
+
+// The game's sounds, each one played traced. Only a window is heard: a headless run opens no
+// audio device, and a machine without one plays on silent.
+void Session::installAudio(const std::filesystem::path& assets) {
+  std::string error;
+  auto bank = engine::SoundBank::load(assets / "sounds.json", error);
+  if (!bank) throw Failure(error);
+  auto& audio = engine::AudioSystem::install(*world_, std::move(*bank));
+  if (trace_) trace_->listenTo(audio);
+  if (window_ && !audio.openDevice(error)) platform::log::warning("no sound: {}", error);
+  audio.startMusic();
 }
 
 // The window's own input, replaced by a replay or the bot, and recorded if asked.
@@ -209,7 +248,8 @@ bool Session::step() {
   // button and SIGINT/SIGTERM, which SDL turns into a quit event.
   const bool quit = window_ && (windowInput_ ? windowInput_->quitRequested() : drainDesktopEvents());
   world_->frame(dt);
-  monitor_->afterFrame();
+  if (stats_) stats_->afterFrame();
+  if (trace_) trace_->afterFrame();
   if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
     showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
     savingNoticeShown_ = true;

@@ -1,7 +1,10 @@
 #include "flow/UICtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "flow/SceneLoadController.hpp"
+#include "game/LevelOutcomes.hpp"
+#include "services/FacebookAnalyticsManager.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
@@ -26,10 +29,11 @@ void setActive(engine::Ref<engine::GameObject>& panel, bool on) {
   if (panel) panel->setActive(on);
 }
 
-void tellOutcome(std::string_view result) {
-  if (!UICtrl::outcomeShown) return;
+void tellOutcome(engine::World& world, std::string_view result) {
+  LevelOutcomes* outcomes = LevelOutcomes::of(world);
+  if (!outcomes) return;
   SceneLoadController* live = SceneLoadController::instance.get();
-  UICtrl::outcomeShown(result, live ? live->levelIndex() : 0);
+  outcomes->shown.notify({result, live ? live->levelIndex() : 0});
 }
 
 }  // namespace
@@ -48,6 +52,15 @@ void UICtrl::methods(engine::MethodVisitor& v) {
   v.method("win", [this] { win(); });
   v.method("lose", [this] { lose(); });
   v.method("deactivateprogressbar", [this] { deactivateprogressbar(); });
+  // The analytics manager lives in the boot scene, out of a level file's reach: a level's
+  // buttons report through here.
+  v.method("rewardedad", [this](const std::string& type) { rewardedad(type); });
+}
+
+void UICtrl::rewardedad(const std::string& type) {
+  using com::quorvale::SDK::FacebookAnalyticsManager;
+  if (FacebookAnalyticsManager* fb = FacebookAnalyticsManager::Instance.get(); fb && !fb->destroyed())
+    fb->FBRewardedVideoAd(type);
 }
 
 void UICtrl::start() {
@@ -67,12 +80,14 @@ void UICtrl::onStartPressed() {
 
 void UICtrl::win() {
   setActive(passpanel, true);
-  tellOutcome("pass");
+  engine::AudioSystem::play("win");
+  tellOutcome(world(), "pass");
 }
 
 void UICtrl::lose() {
   setActive(failpanel, true);
-  tellOutcome("fail");
+  engine::AudioSystem::play("lose");
+  tellOutcome(world(), "fail");
   if (auto* l = loader()) l->LevelFailed();
 }
 

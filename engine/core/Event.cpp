@@ -5,45 +5,39 @@
 
 namespace engine {
 
-void Event::addPersistentListener(const Object& target, std::string method) {
-  bindings_.push_back({target.id(), std::move(method)});
+void Event::addPersistentListener(const Object& target, std::string method, MethodArgument argument) {
+  bindings_.push_back({target.id(), std::move(method), std::move(argument)});
 }
 
-Event::ListenerId Event::addListener(std::function<void()> fn) {
-  listeners_.emplace_back(nextId_, std::move(fn));
-  return nextId_++;
-}
+ListenerId Event::addListener(std::function<void()> fn) { return listeners_.add(std::move(fn)); }
 
-void Event::removeListener(ListenerId id) {
-  std::erase_if(listeners_, [&](auto& l) { return l.first == id; });
-}
+void Event::removeListener(ListenerId id) { listeners_.remove(id); }
 
 void Event::removeAllListeners() { listeners_.clear(); }
 
 void Event::invoke() {
-  // Copies: a listener may change the lists while they run.
+  // A copy: a listener may change the bindings while they run.
   auto bindings = bindings_;
   for (auto& b : bindings) {
     Object* target = Object::find(b.target);
     if (!target) continue;  // destroyed targets are skipped, as editors do
     if (auto* c = dynamic_cast<Component*>(target)) {
-      if (!c->destroyed()) c->callMethod(b.method);
+      if (!c->destroyed()) c->callMethod(b.method, b.argument);
       continue;
     }
     auto* go = static_cast<GameObject*>(target);
     Component* found = nullptr;
     for (auto& c : go->components())
-      if (!c->destroyed() && c->hasMethod(b.method)) {
+      if (!c->destroyed() && c->findMethod(b.method)) {
         found = c.get();
         break;
       }
     if (found)
-      found->callMethod(b.method);
+      found->callMethod(b.method, b.argument);
     else
       platform::log::warning("{}: no component has a method \"{}\"", go->path(), b.method);
   }
-  auto listeners = listeners_;
-  for (auto& l : listeners) l.second();
+  listeners_.notify();
 }
 
 }  // namespace engine

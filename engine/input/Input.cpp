@@ -21,7 +21,7 @@ void Input::beforeUpdate() {
   frame_ = source_ ? source_->next(index) : frame_.carried();
   if (recorder_) recorder_->write(index, frame_);
   claimed_ = false;
-  for (auto& listener : listeners_) listener(frame_);
+  sampled_.notify(frame_);
   hideClaimedPress();
 }
 
@@ -54,5 +54,6 @@ glm::vec2 Input::pointerPosition() { return current().position; }
 int Input::screenWidth() { return current().width; }
 int Input::screenHeight() { return current().height; }
 bool Input::keyDown(Key key) { return current().keyDown(key); }
+bool Input::focusLost() { return current().focusLost; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Scene and prefab files: what a good file builds, and the one line a bad file gives.
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/Instantiate.hpp"
 #include "engine/core/World.hpp"
 #include "platform/log/CaptureSink.hpp"
 #include "tests/support/TempDir.hpp"
@@ -32,7 +33,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
       {"type": "Everything", "flag": true, "count": 5, "speed": 1.5, "price": 4.99, "label": "hi", "offset": [1, 0, 0],
        "tint": "#ff000080", "mood": "Angry", "numbers": [1, 2], "target": "#guard", "peer": "#guard/Recorder",
        "spots": ["#boss", "#guard"], "template": "@prefabs/guard.json",
-       "onFire": [{"target": "#guard/Recorder", "method": "ping"}]}]},
+       "onFire": [{"target": "#guard/Recorder", "method": "ping"}], "stops": [{"at": 1}, {"where": "#guard"}]}]},
     {"id": "guard", "prefab": "prefabs/guard.json", "name": "Guard 1", "active": false,
      "components": [{"type": "Recorder", "tag": "overridden"}]}]})");
 
@@ -67,6 +68,35 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
   EXPECT_EQ(e.prefab->getComponent<Recorder>()->tag, "from prefab");
   ASSERT_EQ(e.onFire.bindings().size(), 1u);
   EXPECT_EQ(e.onFire.bindings()[0].method, "ping");
+  ASSERT_EQ(e.stops.size(), 2u);
+  EXPECT_EQ(e.stops[0].at, 1);
+  EXPECT_EQ(e.stops[1].where.get(), &guard);
+}
+
+TEST_F(SceneLoaderTest, ListenersCarryOneArgumentOfTheKindTheirMethodTakes) {
+  assets.write("scenes/a.json", R"({"objects": [
+    {"id": "button", "name": "Button", "components": [{"type": "Everything", "onFire": [
+      {"target": "#r/Recorder", "method": "count", "argument": 3},
+      {"target": "#r", "method": "scale", "argument": 0.5},
+      {"target": "#r/Recorder", "method": "say", "argument": "RewardedVideoAd_"},
+      {"target": "#r/Recorder", "method": "flag", "argument": false},
+      {"target": "#r/Recorder", "method": "meet", "argument": "#button"},
+      {"target": "#r/Recorder", "method": "greet", "argument": "#r"},
+      {"target": "#r/Recorder", "method": "ping"}]}]},
+    {"id": "r", "name": "R", "components": [{"type": "Recorder", "tag": "me"}]}]})");
+  auto built = loader.buildScene("scenes/a.json");
+  GameObject& button = *built.roots[0];
+  Recorder::journal().clear();
+  button.getComponent<Everything>()->onFire.invoke();
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"R.count(3)", "R.scale(0.500000)", "R.say(RewardedVideoAd_)",
+                                                           "R.flag(false)", "R.meet(Button)", "R.greet(me)", "R.ping"}));
+
+  // A copy's object arguments follow it, as its other references do.
+  GameObject& copy = engine::instantiate(button, {0, 0, 0}, {1, 0, 0, 0});
+  copy.name = "Copy";
+  Recorder::journal().clear();
+  copy.getComponent<Everything>()->onFire.invoke();
+  EXPECT_EQ(Recorder::journal()[4], "R.meet(Copy)");
 }
 
 TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
@@ -103,6 +133,10 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
        R"(scenes/bad.json: A/B.Everything.count: expected a whole number, got "three")"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": [1]}]}]})",
        "scenes/bad.json: A.Everything.speed: expected a number, got [1]"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "stops": [{"at": 1}, {"at": "x"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.stops: [1].at: expected a number, got "x")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "stops": [{"when": 1}]}]}]})",
+       R"(scenes/bad.json: A.Everything.stops: [0].when: unknown field)"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "mood": "Sleepy"}]}]})",
        R"(scenes/bad.json: A.Everything.mood: expected one of Calm, Angry, got "Sleepy")"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "target": "#ghost"}]}]})",
@@ -117,6 +151,24 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
        R"(scenes/bad.json: A.prefab: "../outside.json" is not a file inside the asset folder)"},
       {R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B", "prefab": "prefabs/ok.json"}]})",
        R"(scenes/bad.json: B.id: the id "x" is used twice in this file)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "pang"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: Recorder has no method "pang")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a", "method": "pang"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: no component of the target has a method "pang")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "count", "argument": "3"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: expected a whole number, got "3")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "greet", "argument": "#a/Everything"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: Everything is not a Recorder)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "say"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: say takes a string)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "ping", "argument": 1}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: ping takes no argument, got 1)"},
   };
   for (auto& c : cases) {
     assets.write("scenes/bad.json", c.scene);

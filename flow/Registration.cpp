@@ -1,9 +1,11 @@
-#include "flow/FlowComponents.hpp"
+#include "flow/Registration.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "flow/LevelDebugKeys.hpp"
 #include "flow/LevelNumberText.hpp"
 #include "flow/LevelResultText.hpp"
+#include "flow/MuteToggle.hpp"
+#include "flow/PauseCtrl.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "flow/TutCtrl.hpp"
 #include "flow/UICtrl.hpp"
@@ -16,4 +18,6 @@ void registerFlowComponents() {
   registry.add<LevelDebugKeys>();
   registry.add<LevelNumberText>();
   registry.add<LevelResultText>();
+  registry.add<MuteToggle>();
+  registry.add<PauseCtrl>();
 }
