@@ -94,10 +94,17 @@ build_sqlite() {
 build_benchmark() {
   [[ -n $(one_dir 'benchmark-*') ]] || (cd "$deps/src" && apt-get "${apt_options[@]}" source -qq benchmark >/dev/null)
   local src; src=$(one_dir 'benchmark-*')
-  emcmake cmake -S "$src" -B "$deps/benchmark" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
-    -DBENCHMARK_ENABLE_WERROR=OFF -DCMAKE_CXX_FLAGS=-fexceptions >/dev/null
-  cmake --build "$deps/benchmark" --target install >/dev/null
+  # Its CMake set-up wants a git checkout for its version; the few sources build directly.
+  mkdir -p "$deps/benchmark" "$prefix/lib" "$prefix/include"
+  local file
+  for file in "$src"/src/*.cc; do
+    [[ $file == */benchmark_main.cc ]] && continue
+    em++ -O2 -std=c++17 -fexceptions -DNDEBUG -DBENCHMARK_STATIC_DEFINE -DHAVE_STD_REGEX -DHAVE_STEADY_CLOCK \
+      -I"$src/include" -c "$file" -o "$deps/benchmark/$(basename "$file" .cc).o"
+  done
+  rm -f "$prefix/lib/libbenchmark.a"
+  emar rcs "$prefix/lib/libbenchmark.a" "$deps/benchmark"/*.o
+  cp -r "$src/include/benchmark" "$prefix/include/"
 }
 
 step() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -113,12 +114,16 @@ TEST(WholeFile, OnlyRegularFilesAreReplaced) {
   fs::create_symlink(target, link);
   const auto dangling = dir.path() / "dangling.png";
   fs::create_symlink(dir.path() / "nowhere.png", dangling);
-  for (const auto& path : {pipe, link, dangling}) {
+  // Under node (the web build's tests) mkfifo makes a plain file: the pipe case needs a real one.
+  const bool realPipe = fs::is_fifo(pipe);
+  std::vector<fs::path> paths{link, dangling};
+  if (realPipe) paths.push_back(pipe);
+  for (const auto& path : paths) {
     std::string error;
     EXPECT_FALSE(writeFileAtomic(path, Bytes{1}, error)) << path;
     EXPECT_EQ(error, "is not a regular file; only files are replaced");
   }
-  EXPECT_TRUE(fs::is_fifo(pipe));
+  if (realPipe) EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere.png"));
   std::string error;
