@@ -42,7 +42,8 @@ glm::vec2 centre(const engine::Button& button) {
 
 }  // namespace
 
-Bot::Bot(engine::World& world, std::function<glm::ivec2()> screen) : world_(world), screen_(std::move(screen)) {
+Bot::Bot(engine::World& world, std::function<glm::ivec2()> screen, bool steers)
+    : world_(world), screen_(std::move(screen)), steers_(steers) {
   world_.sceneManager().addLoadedListener([this](const engine::Scene&) { gathered_ = false; });
 }
 
@@ -115,6 +116,7 @@ void Bot::steer(GameManager& gm) {
     holding_ = true;
     return;
   }
+  if (!steers_) return;
   const CrowdView view = crowd(gm);
   const auto row = nextRow(view);
   const auto danger = hazards();

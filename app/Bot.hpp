@@ -27,8 +27,9 @@ namespace app {
 
 class Bot final : public engine::InputSource {
 public:
-  // `screen` answers the screen size in pixels each frame.
-  Bot(engine::World& world, std::function<glm::ivec2()> screen);
+  // `screen` answers the screen size in pixels each frame. A bot that does not steer still taps
+  // the buttons and holds on to climb: the laziest player a level must defeat.
+  Bot(engine::World& world, std::function<glm::ivec2()> screen, bool steers = true);
 
   engine::InputFrame next(int frame) override;
 
@@ -42,6 +43,7 @@ private:
 
   engine::World& world_;
   std::function<glm::ivec2()> screen_;
+  bool steers_;
   engine::BotInput input_;
   glm::ivec2 size_{540, 960};
 

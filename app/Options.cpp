@@ -50,7 +50,13 @@ const char* usage() {
          "                        --levels is given\n"
          "  --social-profile FILE sandbox profile for the offline social SDK\n"
          "  --outbox              print the outbox as JSON Lines and exit\n"
-         "  --dump SCENE          print a scene file's object tree and exit\n";
+         "  --dump SCENE          print a scene file's object tree and exit\n"
+         "  --level FILE          play this scene file alone, again and again; nothing is saved\n"
+         "  --overview            with --level and --screenshot: the whole wall from the start\n"
+         "                        to the boss in one tall picture\n"
+         "  --check-levels        the bot plays every level of the build list (or the --level\n"
+         "                        given) headless, and again holding on without steering; prints\n"
+         "                        a table, exit 1 if a level is unfit\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -76,6 +82,9 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--social-profile") o.socialProfile = value();
     else if (arg == "--outbox") o.printOutbox = true;
     else if (arg == "--dump") o.dumpScene = value();
+    else if (arg == "--level") o.levelFile = value();
+    else if (arg == "--overview") o.overview = true;
+    else if (arg == "--check-levels") o.checkLevels = true;
     else if (arg == "--help" || arg == "-h") throw UsageError("");
     else throw UsageError("unknown option \"" + std::string(arg) + "\"");
   }

@@ -21,8 +21,9 @@ std::filesystem::path store(const std::filesystem::path& dataFolder, const char*
 
 }  // namespace
 
-PlatformSetup::PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile)
-    : saving_(canSave(dataFolder)),
+PlatformSetup::PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile,
+                             bool keep)
+    : saving_(keep && canSave(dataFolder)),
       prefs_(store(dataFolder, platform::prefs::PreferenceStore::fileName, saving_)),
       outbox_(store(dataFolder, platform::outbox::Outbox::fileName, saving_)),
       social_(

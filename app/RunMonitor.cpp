@@ -3,9 +3,11 @@
 #include "engine/core/World.hpp"
 #include "flow/UICtrl.hpp"
 #include "game/GameManager.hpp"
+#include "track/BossCtrl.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace app {
@@ -31,6 +33,7 @@ RunMonitor::RunMonitor(engine::World& world, platform::outbox::Outbox& outbox, T
   world_.sceneManager().addLoadedListener([this](const engine::Scene&) {
     levelStart_ = world_.clock().time;
     crowd_.reset();
+    level_ = {};
   });
   UICtrl::outcomeShown = [this](std::string_view result, int levelIndex) { outcome(result, levelIndex); };
 }
@@ -45,6 +48,12 @@ void RunMonitor::afterFrame() {
   GameManager* manager = GameManager::live();
   if (!manager) return;
   const std::size_t size = manager->playercrowd.size();
+  level_.peakCrowd = std::max(level_.peakCrowd, size);
+  if (manager->topreached && !level_.atTop) {
+    level_.atTop = static_cast<int>(size);
+    for (engine::GameObject* root : world_.roots())
+      if (const auto* boss = root->getComponentInChildren<BossCtrl>()) level_.bossTakes = boss->hp * boss->killperhit;
+  }
   if (crowd_ == size) return;
   crowd_ = size;
   if (trace_) trace_->write("crowd", {{"count", size}});
@@ -52,13 +61,16 @@ void RunMonitor::afterFrame() {
 
 void RunMonitor::outcome(std::string_view result, int levelIndex) {
   ++outcomes_;
+  level_.won = result == "pass";
+  level_.seconds = world_.clock().time - levelStart_;
+  levels_.push_back(level_);
   if (trace_) trace_->write("outcome", {{"result", result}, {"level_index", levelIndex}});
   if (stats_) stats_->outcome(result, levelIndex);
   if (!progress_) return;
   GameManager* manager = GameManager::live();
   const std::size_t left = manager ? manager->playercrowd.size() : 0;
   *progress_ << fmt::format("level {}: {}, {} climber{} left, {:.1f} s\n", levelIndex + 1, result == "pass" ? "won" : "lost",
-                            left, left == 1 ? "" : "s", world_.clock().time - levelStart_)
+                            left, left == 1 ? "" : "s", level_.seconds)
              << std::flush;
 }
 

@@ -8,12 +8,22 @@
 
 #include <iosfwd>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class World;
 }
 
 namespace app {
+
+// What a designer wants to know of one played level.
+struct LevelFigures {
+  bool won = false;
+  std::optional<int> atTop;     // climbers when the first one reached the top
+  std::optional<int> bossTakes; // climbers the boss throws off over its hit points, then
+  double seconds = 0;           // from the scene's load to the pass or fail screen
+  std::size_t peakCrowd = 0;
+};
 
 class RunMonitor {
 public:
@@ -26,6 +36,7 @@ public:
 
   void afterFrame();  // the crowd line, once the frame is over
   int outcomes() const { return outcomes_; }
+  const std::vector<LevelFigures>& levels() const { return levels_; }  // one per outcome
 
 private:
   void outcome(std::string_view result, int levelIndex);
@@ -38,6 +49,8 @@ private:
   int listener_ = 0;
   int outcomes_ = 0;
   std::optional<std::size_t> crowd_;
+  LevelFigures level_;  // of the level under way
+  std::vector<LevelFigures> levels_;
   double levelStart_ = 0;
   int sceneLoaded_ = -1;
 };

@@ -3,6 +3,9 @@
 #include "app/AssetFolder.hpp"
 #include "app/Bot.hpp"
 #include "app/Dump.hpp"
+#include "app/LevelCheck.hpp"
+#include "app/LevelTrial.hpp"
+#include "app/Overview.hpp"
 #include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
 #include "app/RunMonitor.hpp"
@@ -79,7 +82,7 @@ bool saveScreenshot(const engine::Window& window, const std::string& file, std::
 
 }  // namespace
 
-int run(const Options& options) {
+int run(const Options& options, std::vector<LevelFigures>* levels) {
   const std::filesystem::path assets = assetFolder();
   if (options.dumpScene) {
     registerComponents();
@@ -90,6 +93,18 @@ int run(const Options& options) {
   if ((options.screenshotFile || !options.shots.empty()) && options.headless)
     return usageError(std::string(options.screenshotFile ? "--screenshot" : "--shot-at") + " needs the window; drop --headless");
   if (options.inputFile && options.autoplay) return usageError("--input and --autoplay both drive the game; choose one");
+  if (options.overview && !(options.levelFile && options.screenshotFile))
+    return usageError("--overview needs --level FILE and --screenshot FILE");
+  if (options.checkLevels) {
+    if (options.autoplay || options.inputFile || options.screenshotFile || !options.shots.empty() || options.frames || options.levels || options.traceFile)
+      return usageError("--check-levels plays the levels itself; it takes only --level, --data and --seed");
+    return checkLevels(options, std::cout);
+  }
+  std::optional<std::string> level;
+  if (options.levelFile) {
+    level = sceneInAssetFolder(assets, *options.levelFile);
+    if (!level) return fail("\"" + *options.levelFile + "\" is not a file inside the asset folder " + assets.string());
+  }
 
   const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
   if (!data) return fail("no data folder: give --data DIR (neither XDG_DATA_HOME nor HOME is set)");
@@ -103,7 +118,7 @@ int run(const Options& options) {
   registerComponents();
   std::optional<std::filesystem::path> profile;
   if (options.socialProfile) profile = *options.socialProfile;
-  PlatformSetup platform(*data, profile);
+  PlatformSetup platform(*data, profile, !level);
 
   // Made before the world so that it outlives the renderer the world owns.
   std::unique_ptr<engine::Window> window;
@@ -126,7 +141,7 @@ int run(const Options& options) {
     stats = std::make_unique<RunStats>(*options.statsFile, world);
     if (!stats->ok()) return fail("cannot write the stats file " + *options.statsFile);
   }
-  RunMonitor monitor(world, platform.outbox(), trace.get(), options.headless ? &std::cout : nullptr, stats.get());
+  RunMonitor monitor(world, platform.outbox(), trace.get(), options.headless && !options.quiet ? &std::cout : nullptr, stats.get());
   try {
     if (!installSystems(world, assets)) return 1;  // the layer file said why
     auto& physics = *world.system<engine::PhysicsWorld>();
@@ -134,6 +149,7 @@ int run(const Options& options) {
       const int index = physics.layers().find(name);
       return index >= 0 ? std::optional<int>(index) : std::nullopt;
     });
+    if (level) playOnly(world, *level);
   } catch (const engine::LoadError& e) {
     return fail(e.what());
   }
@@ -154,19 +170,25 @@ int run(const Options& options) {
   }
   if (options.autoplay) {
     const engine::Window* shown = window.get();
-    input.setSource(std::make_unique<Bot>(world, [shown] {
-      return shown ? glm::ivec2(shown->width(), shown->height()) : glm::ivec2(540, 960);
-    }));
+    input.setSource(std::make_unique<Bot>(
+        world, [shown] { return shown ? glm::ivec2(shown->width(), shown->height()) : glm::ivec2(540, 960); },
+        options.botSteers));
     windowInput = nullptr;
   }
   if (options.recordFile && !input.record(*options.recordFile, error)) return fail(error);
 
   if (!world.sceneManager().loadNow(0)) return fail("the boot scene could not be loaded");
+  if (level) cycleThroughOne(world);
+  // The overview is taken once the level has run a frame: its hives have spawned, its labels
+  // show their values.
+  int levelFrames = -1;
+  if (options.overview)
+    world.sceneManager().addLoadedListener([&levelFrames](const engine::Scene& scene) { levelFrames = scene.buildIndex >= 1 ? 0 : -1; });
 
   // Headless, replayed and timed-shot runs step by a fixed 1/60 s so that they repeat exactly
   // (a shot then shows the moment a headless run's trace names); a played window follows the
   // clock (a long stall counts as a tenth of a second).
-  const bool fixedStep = !window || options.inputFile || !options.shots.empty();
+  const bool fixedStep = !window || options.inputFile || !options.shots.empty() || options.overview;
   std::vector<TimedShot> shots = options.shots;
   std::stable_sort(shots.begin(), shots.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   std::size_t shotsTaken = 0;
@@ -183,6 +205,11 @@ int run(const Options& options) {
     const bool quit = window && (windowInput ? windowInput->quitRequested() : drainDesktopEvents());
     world.frame(dt);
     monitor.afterFrame();
+    if (options.overview && levelFrames >= 0 && ++levelFrames > 1) {
+      if (!saveOverview(world, *window, *options.screenshotFile, error))
+        return fail("cannot save the overview " + *options.screenshotFile + ": " + error);
+      break;
+    }
     if (window)
       for (; shotsTaken < shots.size() && world.clock().time >= shots[shotsTaken].time - 1e-9; ++shotsTaken)
         if (!saveScreenshot(*window, shots[shotsTaken].file, error))
@@ -203,6 +230,8 @@ int run(const Options& options) {
   if (trace && !trace->ok()) return fail("writing the trace file " + *options.traceFile + " failed; it is incomplete");
   if (stats && !stats->ok()) return fail("writing the stats file " + *options.statsFile + " failed; it is incomplete");
   if (input.recordFailed()) return fail("writing the input record " + *options.recordFile + " failed; it is incomplete");
+  if (options.overview && levelFrames < 0) return fail("no overview: the run ended before the level was shown");
+  if (levels) *levels = monitor.levels();
   return 0;
 }
 
