@@ -93,8 +93,7 @@ int checkLevels(const Options& options, std::ostream& out) {
                        hold.figures ? (hold.figures->won ? "won" : "lost") : "-", verdict)
         << std::flush;
   }
-  if (unfit) out << fmt::format("{} of {} levels unfit\n", unfit, scenes.size());
-  else out << fmt::format("all {} levels fit\n", scenes.size());
+  out << fmt::format("{} of {} levels fit\n", scenes.size() - static_cast<std::size_t>(unfit), scenes.size());
   return unfit ? 1 : 0;
 }
 

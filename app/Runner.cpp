@@ -103,7 +103,9 @@ int run(const Options& options, std::vector<LevelFigures>* levels) {
   std::optional<std::string> level;
   if (options.levelFile) {
     level = sceneInAssetFolder(assets, *options.levelFile);
-    if (!level) return fail("\"" + *options.levelFile + "\" is not a file inside the asset folder " + assets.string());
+    std::error_code ec;
+    if (!level || !std::filesystem::is_regular_file(assets / *level, ec))
+      return fail("\"" + *options.levelFile + "\" is not a file inside the asset folder " + assets.string());
   }
 
   const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
