@@ -1,17 +1,17 @@
 #include "services/AdjustEventTrack.hpp"
 
-std::string_view identifierName(AdjustEventTrack track) {
+std::optional<std::string_view> identifierName(AdjustEventTrack track) {
   switch (track) {
     case AdjustEventTrack::test_event: return "test_event";
   }
-  return {};
+  return std::nullopt;
 }
 
-std::string_view identifierName(AdjustRevenueEventTrack track) {
+std::optional<std::string_view> identifierName(AdjustRevenueEventTrack track) {
   switch (track) {
     case AdjustRevenueEventTrack::PREMIUM_USER: return "PREMIUM_USER";
     case AdjustRevenueEventTrack::GOLD_USER: return "GOLD_USER";
     case AdjustRevenueEventTrack::SILVER_USER: return "SILVER_USER";
   }
-  return {};
+  return std::nullopt;
 }

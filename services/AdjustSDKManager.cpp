@@ -27,9 +27,10 @@ Entry* entryAt(const std::vector<engine::Ref<Entry>>& table, int index, const en
 }
 
 template <class Entry>
-int findIdentifier(const std::vector<engine::Ref<Entry>>& table, std::string_view identifier) {
+int findIdentifier(const std::vector<engine::Ref<Entry>>& table, std::optional<std::string_view> identifier) {
+  if (!identifier) return -1;
   for (std::size_t i = 0; i < table.size(); ++i)
-    if (const Entry* entry = table[i].get(); entry && !entry->destroyed() && entry->uniqueIdentifier == identifier)
+    if (const Entry* entry = table[i].get(); entry && !entry->destroyed() && entry->uniqueIdentifier == *identifier)
       return static_cast<int>(i);
   return -1;
 }
@@ -153,11 +154,12 @@ bool AdjustSDKManager::IsValidPreConfigRevenueEvent(int t_PreConfigRevenueEventI
   return validIndex(listOfAdjustRevenueTracker, t_PreConfigRevenueEventIndex);
 }
 
-int AdjustSDKManager::GetPreConfigEventIndexFromUniqueIdentifier(std::string_view t_UniqueIdentifierForEvent) const {
+int AdjustSDKManager::GetPreConfigEventIndexFromUniqueIdentifier(
+    std::optional<std::string_view> t_UniqueIdentifierForEvent) const {
   return findIdentifier(listOfAdjustEventTracker, t_UniqueIdentifierForEvent);
 }
 
 int AdjustSDKManager::GetPreConfigRevenueEventIndexFromUniqueIdentifier(
-    std::string_view t_UniqueIdentifierForRevenueEvent) const {
+    std::optional<std::string_view> t_UniqueIdentifierForRevenueEvent) const {
   return findIdentifier(listOfAdjustRevenueTracker, t_UniqueIdentifierForRevenueEvent);
 }

@@ -58,8 +58,10 @@ class AdjustSDKManager : public engine::Behaviour {
 private:
   bool IsValidPreConfigEvent(int t_PreConfigEventIndex) const;
   bool IsValidPreConfigRevenueEvent(int t_PreConfigRevenueEventIndex) const;
-  int GetPreConfigEventIndexFromUniqueIdentifier(std::string_view t_UniqueIdentifierForEvent) const;
-  int GetPreConfigRevenueEventIndexFromUniqueIdentifier(std::string_view t_UniqueIdentifierForRevenueEvent) const;
+  // -1 when nothing matches; no identifier at all matches nothing.
+  int GetPreConfigEventIndexFromUniqueIdentifier(std::optional<std::string_view> t_UniqueIdentifierForEvent) const;
+  int GetPreConfigRevenueEventIndexFromUniqueIdentifier(
+      std::optional<std::string_view> t_UniqueIdentifierForRevenueEvent) const;
 
   std::string appToken;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Instantiate.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/World.hpp"
 #include "game/GameManager.hpp"
 #include "game/PlayerController.hpp"
 #include "platform/log/Log.hpp"
@@ -22,7 +23,12 @@ void EnemyHiveCtrl::start() {
   const glm::vec3 centre = transform().position();
   initheight = centre.y;
   rbd = gameObject().getComponent<engine::Rigidbody>();
-  if (CountLabel* label = numberUI.get()) label->number(enemycount);
+  if (CountLabel* label = numberUI.get()) {
+    label->number(enemycount);
+    // Placed in the world each frame rather than carried: once the level is over it must stay
+    // where it was while the hive's body drifts on.
+    label->transform().setParent(nullptr);
+  }
   engine::GameObject* original = mold.get();
   if (enemycount > 0 && !original)
     platform::log::error("{}: EnemyHiveCtrl has no mold to spawn its {} members from", gameObject().path(), enemycount);
@@ -47,6 +53,11 @@ void EnemyHiveCtrl::update() {
   if (const engine::Transform* leader = chargeTarget(initheight, triggerdist))
     pushTowards(rbd.get(), here, leader->position(), drivingforce);
   if (CountLabel* label = numberUI.get()) label->transform().setPosition(here + glm::vec3(0, 0, 1));
+}
+
+// The label no longer goes down with the hive's own object.
+void EnemyHiveCtrl::onDestroy() {
+  if (CountLabel* label = numberUI.get()) world().destroy(label->gameObject());
 }
 
 void EnemyHiveCtrl::collided(engine::Collider& other) {

@@ -27,6 +27,7 @@ class EnemyHiveCtrl : public engine::Behaviour {
   void fields(engine::FieldVisitor& v) override;
   void start() override;
   void update() override;
+  void onDestroy() override;
 
   // A member touched `other`: the hive falls if that is a climber.
   void collided(engine::Collider& other);

@@ -160,6 +160,15 @@ TEST_F(Attribution, EventIdentifiersPickTheFirstExactMatchAndBadPositionsSendNot
   EXPECT_TRUE(attribution.tracked.empty()) << "case and spaces matter";
 }
 
+TEST_F(Attribution, ValuesOutsideTheIdentifierListMatchNoEntry) {
+  // Entries left at the default empty identifier, which no listed name has.
+  auto& m = withTables({""}, {""});
+  m.InvokePreConfigEvent(static_cast<AdjustEventTrack>(1));
+  m.InvokePreConfigRevenueEvent(static_cast<AdjustRevenueEventTrack>(3));
+  m.InvokePreConfigRevenueEvent(static_cast<AdjustRevenueEventTrack>(-1), 1, "EUR", std::string("x"));
+  EXPECT_TRUE(attribution.tracked.empty());
+}
+
 TEST_F(Attribution, RevenueEntriesSendTheirOwnValuesAndCallTheirIdCallbackOnce) {
   auto& m = withTables({}, {"PREMIUM_USER", "GOLD_USER"});
   auto& ledger = world->createObject("Shop").addComponent<Ledger>();

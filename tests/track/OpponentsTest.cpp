@@ -112,6 +112,25 @@ TEST(EnemyHiveTest, ChargesDownOntoTheCrowd) {
   EXPECT_EQ(scene.manager.playercrowd.size(), 4u);
 }
 
+// The label rides over the charging hive, and stays where it was once the level is over,
+// while the hive itself drifts on.
+TEST(EnemyHiveTest, TheLabelStopsWhereItWasWhenTheLevelEnds) {
+  OpponentScene scene;
+  EnemyHiveCtrl& hive = scene.hive({3, 6, -0.5f});
+  hive.enemycount = 0;  // the hive body alone
+  scene.frame(20);
+  engine::Transform& label = hive.numberUI->transform();
+  const glm::vec3 charging = hive.transform().position();
+  EXPECT_LT(charging.x, 3) << "charging";
+  EXPECT_NEAR(glm::length(label.position() - (charging + glm::vec3(0, 0, 1))), 0, 1e-4f);
+
+  scene.manager.gameover = true;
+  const glm::vec3 left = label.position();
+  scene.frame(20);
+  EXPECT_GT(glm::length(hive.transform().position() - charging), 0.05f) << "the hive drifts on";
+  EXPECT_EQ(label.position(), left);
+}
+
 TEST(EnemyCtrlTest, TradesItselfForTheClimberItTouches) {
   OpponentScene scene;
   EnemyCtrl& enemy = scene.enemy();
