@@ -11,9 +11,11 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace engine {
 class Button;
+class Component;
 class World;
 }  // namespace engine
 
@@ -39,7 +41,10 @@ private:
   void steer(GameManager& gm);
   CrowdView crowd(const GameManager& gm) const;
   std::vector<GateView> nextRow(const CrowdView& crowd) const;
-  std::vector<HazardView> hazards() const;
+  std::vector<HazardView> hazards(const CrowdView& crowd) const;
+  // Where a track object will be when the crowd's top reaches its height: moving ones are met
+  // where their path takes them, not where they are now.
+  glm::vec3 whenReached(const engine::Component& object, const CrowdView& crowd) const;
 
   engine::World& world_;
   std::function<glm::ivec2()> screen_;
@@ -53,6 +58,7 @@ private:
   std::vector<engine::Ref<ObstacleCtrl>> obstacles_;
   std::vector<engine::Ref<EnemyHiveCtrl>> hives_;
 
+  float climbSpeed_ = 2;  // the leader's, units per second
   bool holding_ = false;
   float pointerX_ = 0;
   int buttonFrames_ = 0;  // frames the current button has been on screen

@@ -11,6 +11,7 @@
 #include "track/NormalisedTimeCallback.hpp"
 #include "track/ObstacleCtrl.hpp"
 #include "track/OffsetFolloer.hpp"
+#include "track/Patrol.hpp"
 #include "track/baloonscript.hpp"
 
 void registerTrackComponents() {
@@ -25,5 +26,6 @@ void registerTrackComponents() {
   registry.add<EnemyUnit>();
   registry.add<EnemyCtrl>();
   registry.add<ObstacleCtrl>();
+  registry.add<Patrol>();
   engine::StateMachineBehaviour::registerType<NormalisedTimeCallback>();
 }
