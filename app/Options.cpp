@@ -56,7 +56,9 @@ const char* usage() {
          "                        to the boss in one tall picture\n"
          "  --check-levels        the bot plays every level of the build list (or the --level\n"
          "                        given) headless, and again holding on without steering; prints\n"
-         "                        a table, exit 1 if a level is unfit\n";
+         "                        a table, exit 1 if a level is unfit\n"
+
+         "  --debug-keys          W wins and L loses the level at once (for testing the flow)\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -85,6 +87,7 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--level") o.levelFile = value();
     else if (arg == "--overview") o.overview = true;
     else if (arg == "--check-levels") o.checkLevels = true;
+    else if (arg == "--debug-keys") o.debugKeys = true;
     else if (arg == "--help" || arg == "-h") throw UsageError("");
     else throw UsageError("unknown option \"" + std::string(arg) + "\"");
   }

@@ -35,6 +35,7 @@ struct Options {
   bool checkLevels = false;
   bool quiet = false;     // headless, without a line per level outcome
   bool botSteers = true;  // false: the bot taps the buttons and holds on, never steering
+  bool debugKeys = false;  // W and L decide each level
 };
 
 struct UsageError : std::runtime_error {

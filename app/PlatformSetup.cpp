@@ -7,12 +7,19 @@
 namespace app {
 namespace {
 
-bool canSave(const std::filesystem::path& dataFolder) {
+bool canSave(const std::filesystem::path& dataFolder, const platform::files::FolderLock& lock, const std::string& lockError) {
+  using State = platform::files::FolderLock::State;
+  if (lock.state() == State::InUse) return false;
   std::string error;
-  if (platform::files::folderWritable(dataFolder, error)) return true;
-  platform::log::warning("the data folder {} cannot be written ({}): the game plays, but progress is not saved",
-                         dataFolder.string(), error);
-  return false;
+  if (!platform::files::folderWritable(dataFolder, error)) {
+    platform::log::warning("the data folder {} cannot be written ({}): the game plays, but progress is not saved",
+                           dataFolder.string(), error);
+    return false;
+  }
+  if (lock.state() == State::Unavailable)
+    platform::log::warning("the data folder {} cannot be locked ({}); another copy of the game on it would undo its progress",
+                           dataFolder.string(), lockError);
+  return true;
 }
 
 std::filesystem::path store(const std::filesystem::path& dataFolder, const char* name, bool saving) {
@@ -23,7 +30,8 @@ std::filesystem::path store(const std::filesystem::path& dataFolder, const char*
 
 PlatformSetup::PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile,
                              bool keep)
-    : saving_(keep && canSave(dataFolder)),
+    : lock_(dataFolder, lockError_),
+      saving_(keep && canSave(dataFolder, lock_, lockError_)),
       prefs_(store(dataFolder, platform::prefs::PreferenceStore::fileName, saving_)),
       outbox_(store(dataFolder, platform::outbox::Outbox::fileName, saving_)),
       social_(

@@ -5,6 +5,7 @@
 // A data folder that cannot be written is said once; the game then plays with stores that
 // last for the run, as it does when asked to keep nothing.
 #include "platform/attribution/OfflineAttributionSdk.hpp"
+#include "platform/files/FolderLock.hpp"
 #include "platform/outbox/Outbox.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/social/OfflineSocialSdk.hpp"
@@ -28,9 +29,15 @@ public:
   void deliverTo(engine::World* world) { world_ = world; }
   platform::outbox::Outbox& outbox() { return outbox_; }
   bool saving() const { return saving_; }
+  // Progress and outbox writes that failed so far.
+  int failedSaves() const { return prefs_.failedWrites() + outbox_.failedWrites(); }
+  // Another copy of the game holds the data folder; this one must not play on it.
+  bool folderInUse() const { return lock_.state() == platform::files::FolderLock::State::InUse; }
 
 private:
   engine::World* world_ = nullptr;
+  std::string lockError_;
+  platform::files::FolderLock lock_;
   bool saving_;
   platform::prefs::PreferenceStore prefs_;
   platform::outbox::Outbox outbox_;

@@ -22,6 +22,7 @@ RunMonitor::RunMonitor(engine::World& world, platform::outbox::Outbox& outbox, T
         nlohmann::ordered_json fields = {{"name", p["name"]}};
         if (p.contains("value")) fields["value"] = p["value"];
         fields["params"] = p.value("params", nlohmann::json::object());
+        if (record.sequence == 0) fields["stored"] = false;  // sent, but the outbox has no record of it
         trace_->write("app_event", std::move(fields));
       } else if (record.type == "attribution_event") {
         nlohmann::ordered_json fields = {{"token", p["token"]}};

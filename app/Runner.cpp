@@ -9,6 +9,7 @@
 #include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
 #include "app/RunMonitor.hpp"
+#include "app/ScreenMessage.hpp"
 #include "app/Trace.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/LoadError.hpp"
@@ -21,6 +22,8 @@
 #include "engine/render/Window.hpp"
 #include "engine/render/WindowInput.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "flow/LevelDebugKeys.hpp"
+#include "game/GameManager.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
@@ -80,6 +83,15 @@ bool saveScreenshot(const engine::Window& window, const std::string& file, std::
   return !png.empty() && platform::files::writeFileAtomic(file, png, error);
 }
 
+// A level that could not be built leaves the last scene running, its pass panel still up; play
+// must not go on from there as if the level had loaded. The scene is cleared and, in a window,
+// a panel says what happened (the error line already named the file and field).
+void stopPlay(engine::World& world, const std::string& scene, bool window) {
+  for (engine::GameObject* root : world.roots())
+    if (!root->keptAcrossLoads()) world.destroy(*root);
+  if (window) showScreenMessage(world, "This level could not be loaded:\n" + scene, MessageKind::Panel);
+}
+
 }  // namespace
 
 int run(const Options& options, std::vector<LevelFigures>* levels) {
@@ -121,6 +133,7 @@ int run(const Options& options, std::vector<LevelFigures>* levels) {
   std::optional<std::filesystem::path> profile;
   if (options.socialProfile) profile = *options.socialProfile;
   PlatformSetup platform(*data, profile, !level);
+  if (platform.folderInUse()) return fail("the data folder " + data->string() + " is in use by another copy of the game");
 
   // Made before the world so that it outlives the renderer the world owns.
   std::unique_ptr<engine::Window> window;
@@ -179,6 +192,10 @@ int run(const Options& options, std::vector<LevelFigures>* levels) {
   }
   if (options.recordFile && !input.record(*options.recordFile, error)) return fail(error);
 
+  if (options.debugKeys)
+    world.sceneManager().addLoadedListener([&world](const engine::Scene&) {
+      if (GameManager* gm = GameManager::live()) gm->gameObject().addComponent<LevelDebugKeys>();
+    });
   if (!world.sceneManager().loadNow(0)) return fail("the boot scene could not be loaded");
   if (level) cycleThroughOne(world);
   // The overview is taken once the level has run a frame: its hives have spawned, its labels
@@ -194,6 +211,8 @@ int run(const Options& options, std::vector<LevelFigures>* levels) {
   std::vector<TimedShot> shots = options.shots;
   std::stable_sort(shots.begin(), shots.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   std::size_t shotsTaken = 0;
+  std::optional<std::string> failedScene;
+  bool savingNoticeShown = false;
   auto last = std::chrono::steady_clock::now();
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     float dt = kFixedFrame;
@@ -212,11 +231,19 @@ int run(const Options& options, std::vector<LevelFigures>* levels) {
         return fail("cannot save the overview " + *options.screenshotFile + ": " + error);
       break;
     }
+    if (window && !savingNoticeShown && platform.failedSaves() > 0) {
+      showScreenMessage(world, "progress is not being saved", MessageKind::Strip);
+      savingNoticeShown = true;
+    }
+    if (const std::string* failed = world.sceneManager().failedLoad(); failed && !failedScene) {
+      failedScene = *failed;
+      stopPlay(world, *failed, window != nullptr);
+    }
     if (window)
       for (; shotsTaken < shots.size() && world.clock().time >= shots[shotsTaken].time - 1e-9; ++shotsTaken)
         if (!saveScreenshot(*window, shots[shotsTaken].file, error))
           return fail("cannot save the screenshot " + shots[shotsTaken].file + ": " + error);
-    const bool last = quit || (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels) ||
+    const bool last = quit || (failedScene && !window) || (options.frames && frame + 1 == *options.frames) || (options.levels && monitor.outcomes() >= *options.levels) ||
                       (!options.frames && !options.levels && !shots.empty() && shotsTaken == shots.size());
     if (window) {
       if (last && options.screenshotFile && !saveScreenshot(*window, *options.screenshotFile, error))
@@ -225,6 +252,7 @@ int run(const Options& options, std::vector<LevelFigures>* levels) {
     }
     if (last) break;
   }
+  if (failedScene) return fail("play stopped: a scene could not be loaded (the line above says why)");
   if (window && shotsTaken < shots.size())
     return fail(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots[shotsTaken].file,
                             world.clock().time, shots[shotsTaken].time));
@@ -234,6 +262,8 @@ int run(const Options& options, std::vector<LevelFigures>* levels) {
   if (input.recordFailed()) return fail("writing the input record " + *options.recordFile + " failed; it is incomplete");
   if (options.overview && levelFrames < 0) return fail("no overview: the run ended before the level was shown");
   if (levels) *levels = monitor.levels();
+  if (const int failed = platform.failedSaves())
+    return fail(fmt::format("{} save{} failed; progress is not being saved in {}", failed, failed == 1 ? "" : "s", data->string()));
   return 0;
 }
 

@@ -82,11 +82,25 @@ private:
       auto* store = services::preferenceStore();
       if (!store || !store->hasKey(savedKey)) return;
       if constexpr (std::is_same_v<T, bool>) localValue = store->getInt(savedKey, localValue ? 1 : 0) != 0;
-      else if constexpr (std::is_same_v<T, std::int32_t>) localValue = store->getInt(savedKey, localValue);
+      else if constexpr (std::is_same_v<T, std::int32_t>) loadInt(*store);
       else if constexpr (std::is_same_v<T, float>) localValue = store->getFloat(savedKey, localValue);
       else if constexpr (std::is_same_v<T, std::string>) localValue = store->getString(savedKey, localValue);
       else loadDateTime(store->getString(savedKey));
     }
+  }
+
+  // An int is progress (the level index): one stored by hand as "3" or 3.0 is still read, and
+  // anything else is kept aside for inspection rather than overwritten by the first save.
+  void loadInt(platform::prefs::PreferenceStore& store) {
+    using WholeNumber = platform::prefs::PreferenceStore::WholeNumber;
+    int stored = 0;
+    const WholeNumber read = store.readWholeNumber(savedKey, stored);
+    if (read == WholeNumber::Read) localValue = stored;
+    if (read != WholeNumber::Foreign) return;
+    const std::string aside = savedKey + ".unreadable";
+    platform::log::error("the saved {} is not a whole number; it is kept under {} and {} starts from {}", savedKey, aside,
+                         savedKey, localValue);
+    store.moveKey(savedKey, aside);
   }
 
   void loadDateTime(const std::string& text) {

@@ -1,15 +1,13 @@
 #include "flow/LevelDebugKeys.hpp"
 
 #include "engine/input/Input.hpp"
+#include "game/GameManager.hpp"
 
 void LevelDebugKeys::update() {
-  if (decided || !ui) return;
-  const bool win = engine::Input::keyDown(engine::Key::W);
-  if (!win && !engine::Input::keyDown(engine::Key::L)) return;
-  decided = true;
-  ui->deactivateprogressbar();
-  if (win)
-    ui->win();
-  else
-    ui->lose();
+  GameManager* gm = GameManager::live();
+  if (!gm || gm->gameover) return;
+  if (engine::Input::keyDown(engine::Key::W))
+    gm->win();
+  else if (engine::Input::keyDown(engine::Key::L))
+    gm->lose();
 }

@@ -1,18 +1,12 @@
 #pragma once
-// Developer shortcut: decide the level from the keyboard, W to win and L to lose, through the
-// same screen calls the crowd roster makes (bar hidden, then the pass or fail screen). Lets the
-// level flow be played and replayed from recorded input without playing the level itself.
+// Developer shortcut, added to each level only by the program's --debug-keys option: W wins and
+// L loses the level at once, through the roster's own win and lose. The level then ends as a
+// played one does (the screens follow after their delay) and is decided once: a real loss after
+// a W win, or a second key, changes nothing.
 #include "engine/core/Behaviour.hpp"
-#include "flow/UICtrl.hpp"
 
 class LevelDebugKeys : public engine::Behaviour {
   SWARM_COMPONENT(LevelDebugKeys)
 
-  engine::Ref<UICtrl> ui;
-
-  void fields(engine::FieldVisitor& v) override { v.field("ui", ui); }
   void update() override;
-
-private:
-  bool decided = false;  // a level is decided once
 };

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/render/Camera.hpp"
+#include "game/RagdollRetirement.hpp"
 #include "platform/log/Log.hpp"
 
 void CharacterCtrl::fields(engine::FieldVisitor& v) {
@@ -36,27 +36,14 @@ void CharacterCtrl::throwoff(bool hard) {
   }
   const glm::vec3 impulse = hard ? (-transform().forward() + glm::vec3(0, 1, 0)) * kHardThrow : glm::vec3(0, 0, -1) * kSoftThrow;
   body->addForce(impulse, engine::ForceMode::Impulse);
-  startSequence(retire());
+  RagdollRetirement::thrown(*this);
+  startSequence(lieUntilRetired());
 }
 
-engine::Sequence CharacterCtrl::retire() {
-  float waited = 0;
-  do {
-    co_await engine::seconds(kSightCheckSeconds);
-    waited += kSightCheckSeconds;
-  } while (waited < kRagdollSeconds && inSight());
-  // Only the parts' own objects go; the character and its owner's logic stay as they are.
-  for (auto& part : bodyparts)
-    if (engine::Collider* c = part.get(); c && &c->gameObject() != &gameObject()) c->gameObject().setActive(false);
-}
-
-bool CharacterCtrl::inSight() const {
-  constexpr float kPartReach = 0.5f;  // a part's farthest point from its centre, with room to spare
-  const engine::Camera* camera = engine::Camera::main();
-  if (!camera) return false;
-  for (auto& part : bodyparts)
-    if (engine::Collider* c = part.get(); c && camera->mayShow(c->transform().position(), kPartReach)) return true;
-  return false;
+engine::Sequence CharacterCtrl::lieUntilRetired() {
+  do co_await engine::seconds(RagdollRetirement::kCheckSeconds);
+  while (RagdollRetirement::live(*this) && !RagdollRetirement::due(*this));
+  RagdollRetirement::retire(*this);
 }
 
 void CharacterCtrl::hang() { fire("idle"); }

@@ -13,11 +13,6 @@ class CharacterCtrl : public engine::Behaviour {
 
   static constexpr float kHardThrow = 100;  // boss blows: backwards and up
   static constexpr float kSoftThrow = 10;   // everything else: straight off the wall
-  // Once a thrown-off body has fallen out of the main camera's sight (looked at a few times a
-  // second), and at the latest after kRagdollSeconds, its parts leave the physics and the
-  // picture, so that a long level does not simulate every climber it ever lost.
-  static constexpr float kSightCheckSeconds = 0.25f;
-  static constexpr float kRagdollSeconds = 3;
 
   // Body parts of the ragdoll, each with its own rigid body; part 0 takes the throw-off impulse.
   std::vector<engine::Ref<engine::Collider>> bodyparts;
@@ -29,6 +24,7 @@ class CharacterCtrl : public engine::Behaviour {
   // true: solid, simulated, falling parts and a stopped animator; false: kinematic, weightless
   // trigger parts that follow the animation.
   void activateRagdoll(bool activate);
+  // The body then lies as a ragdoll until RagdollRetirement takes it out.
   void throwoff(bool hard);
 
   void hang();  // the "idle" trigger
@@ -39,6 +35,5 @@ class CharacterCtrl : public engine::Behaviour {
 
 private:
   void fire(std::string_view trigger);
-  engine::Sequence retire();
-  bool inSight() const;
+  engine::Sequence lieUntilRetired();
 };

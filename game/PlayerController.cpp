@@ -87,12 +87,12 @@ void PlayerController::climbOver(glm::vec3 position, float step) {
 }
 
 void PlayerController::climbUp(glm::vec3 position, float step) {
-  const InputController* input = camc.get();
+  InputController* input = camc.get();
   const bool pressing = input && input->shouldmove;
   movement(!pressing);
   const GameManager* gm = GameManager::live();
   if (!pressing && !(gm && gm->topreached)) return;
-  const float side = input ? input->ydelrot * sidemovescaling : 0.0f;
+  const float side = input ? input->stepdrag() * sidemovescaling : 0.0f;
   if (engine::Rigidbody* rb = body()) rb->movePosition({position.x - side, position.y + speed * step, position.z});
 }
 

@@ -23,7 +23,7 @@ class PlayerController : public engine::Behaviour {
   float speed = 2;            // climbing, units per second along +Y
   float runspeed = 2;         // walking on top, units per second along the facing
   engine::Ref<CharacterCtrl> character;
-  float sidemovescaling = 1;  // sideways units per step for a drag of one screen width in one frame
+  float sidemovescaling = 1;  // sideways units for a drag of one screen width, at any frame rate
   engine::Ref<engine::Transform> boss;
   engine::Ref<engine::Collider> maincol;  // its rigid body is the member's body
   float bossheightoffset = -1.4f;  // top height = the boss's height + this

@@ -45,7 +45,10 @@ void SceneManager::applyPendingLoad() {
   if (!pending_) return;
   int index = *pending_;
   pending_.reset();
-  loadNow(index);
+  if (loadNow(index))
+    failedLoad_.reset();
+  else
+    failedLoad_ = buildList_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace engine

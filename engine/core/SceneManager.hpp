@@ -45,12 +45,18 @@ public:
 
   void applyPendingLoad();  // called by the world at the end of a frame
 
+  // The file of a load requested during a frame that could not be built (the builder said
+  // why), until the next load succeeds; null otherwise. The old scene is still running then,
+  // showing what led to the load, so the program must not let it go on as if it had loaded.
+  const std::string* failedLoad() const { return failedLoad_ ? &*failedLoad_ : nullptr; }
+
 private:
   World& world_;
   std::vector<std::string> buildList_;
   Builder builder_;
   std::vector<LoadedListener> listeners_;
   std::optional<int> pending_;
+  std::optional<std::string> failedLoad_;
   Scene active_;
 };
 

@@ -20,14 +20,31 @@ void Input::beforeUpdate() {
   const int index = World::current().clock().frameCount;
   frame_ = source_ ? source_->next(index) : frame_.carried();
   if (recorder_) recorder_->write(index, frame_);
+  claimed_ = false;
   for (auto& listener : listeners_) listener(frame_);
+  hideClaimedPress();
+}
+
+// One frame can end one press and begin the next (held at the end: the release came first) or
+// hold a whole tap (not held: the press came first); each edge goes with its own press.
+void Input::hideClaimedPress() {
+  game_ = frame_;
+  const bool releaseEndsOld = frame_.up && (frame_.held || !frame_.down);
+  if (releaseEndsOld && ownedByUi_) game_.up = false;
+  if (releaseEndsOld) ownedByUi_ = false;
+  if (frame_.down) ownedByUi_ = claimed_;
+  if (ownedByUi_) {
+    game_.down = game_.held = false;
+    if (!releaseEndsOld) game_.up = false;  // the tap's own release
+  }
+  if (frame_.down && !frame_.held) ownedByUi_ = false;  // a tap inside the frame is over
 }
 
 const InputFrame& Input::current() {
   static const InputFrame none;
   if (!World::hasCurrent()) return none;
   const Input* input = World::current().system<Input>();
-  return input ? input->frame_ : none;
+  return input ? input->game_ : none;
 }
 
 bool Input::pointerDown() { return current().down; }

@@ -31,10 +31,14 @@ public:
 
   // Runs right after each sample, before update() (the UI hands presses to buttons there).
   void addSampleListener(std::function<void(const InputFrame&)> listener) { listeners_.push_back(std::move(listener)); }
+  // Called by a sample listener: the press that begins in this frame belongs to it (the UI).
+  // Until that press is let go, the static pointer calls below see no press, hold or release.
+  void claimPress() { claimed_ = true; }
 
   void beforeUpdate() override;
-  const InputFrame& frame() const { return frame_; }
+  const InputFrame& frame() const { return frame_; }  // as sampled, claimed presses included
 
+  // The pointer as the game sees it: a press the UI claimed is not there.
   static bool pointerDown();
   static bool pointerHeld();
   static bool pointerUp();
@@ -45,11 +49,16 @@ public:
 
 private:
   static const InputFrame& current();
+  void hideClaimedPress();
+
 
   std::unique_ptr<InputSource> source_;
   std::unique_ptr<InputRecorder> recorder_;
   std::vector<std::function<void(const InputFrame&)>> listeners_;
   InputFrame frame_;
+  InputFrame game_;          // frame_ without the claimed press
+  bool claimed_ = false;     // a listener claimed the press that began in this frame
+  bool ownedByUi_ = false;   // the press in progress was claimed when it began
 };
 
 }  // namespace engine

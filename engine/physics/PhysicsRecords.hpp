@@ -3,8 +3,11 @@
 // A Bullet object's user pointer leads back here through Handle.
 #include "engine/core/Object.hpp"
 #include "engine/core/Pool.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/BulletMath.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SharedShape.hpp"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -19,7 +22,6 @@
 
 namespace engine {
 class Joint;
-class Rigidbody;
 }  // namespace engine
 
 namespace engine::detail {
@@ -62,6 +64,24 @@ struct ColliderSettings {
   int layer;
   friend bool operator==(const ColliderSettings&, const ColliderSettings&) = default;
 };
+
+inline BodySettings settingsOf(const Rigidbody& rb) {
+  return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints, rb.gameObject().layer};
+}
+
+inline ColliderSettings settingsOf(const Collider& c) {
+  return {c.center, c.shapeParams(), c.isTrigger, c.gameObject().layer};
+}
+
+// Sum of the transform versions from t up to (not including) stop: changes whenever any local
+// pose on the way changes, without computing a world pose.
+inline std::uint32_t chainOf(const Transform* t, const Transform* stop, std::uint16_t* depth = nullptr) {
+  std::uint32_t sum = 0;
+  int d = 0;
+  for (; t && t != stop; t = t->parent(), ++d) sum += t->version();
+  if (depth) *depth = std::uint16_t(d);  // deeper trees only sort less well
+  return sum;
+}
 
 struct ColliderRecord : Handle, Pooled {
   ColliderRecord() : Handle{Kind::Collider} {}
@@ -122,6 +142,9 @@ struct BodyRecord : Handle, Pooled {
   btRigidBody& body() const { return *bullet->body; }
   bool held() const { return bullet && !bullet->joints.empty(); }  // a joint in Bullet's world holds it
 };
+
+// The collider's pose in its body's frame.
+inline btTransform localPose(const ColliderRecord& c) { return bullet::toBt(c.offset - c.body->com, c.offsetRotation); }
 
 // Calls fn on each solid (or trigger) collider attached to the body, in attachment order; fn may
 // not attach or detach colliders.

@@ -1,17 +1,35 @@
 #pragma once
 // The physics system: keeps Bullet's world in step with the bodies, colliders and joints of the
 // engine world, steps it after every fixedUpdate and then delivers the contacts.
+//
+// A body's life. A Rigidbody that joins is only noted (shapeDirty): at the next step, or when
+// one of its methods is used, it is put together from its colliders (rebuild). If it takes part
+// (it has solid colliders, is simulated, is held by a joint, or carries a trigger volume whose
+// layer meets another) it gets its Bullet objects, and enters Bullet's world (inWorld) unless it
+// is kinematic with nothing solid and not held. A kinematic body outside Bullet's world with no
+// trigger volume there and no joint is inert: a body part that meets nothing, whose pose Bullet
+// does not follow step by step (poseStale). A target move, a joint that forms (held) or a field
+// edit brings it in, and it catches up with its transform's pose without a sweep. A body moved
+// by movePosition/moveRotation is movedByTarget for that step; it and every simulated body are
+// written back to their transforms after the step. A collider joining or leaving, a scale
+// change or new layers make a body shapeDirty again, and a change of its kinematic flag or
+// layer puts it together again. As it leaves, its joints drop, it leaves Bullet's world, its
+// Bullet body's storage is kept for the next one, and its colliders attach to the next body up
+// the tree or stand alone as static colliders.
+//
+// The work is split by concern: PhysicsWorld.cpp sets up the world and its settings,
+// PhysicsLifecycle.cpp takes bodies, colliders and joints in and out, PhysicsShapes.cpp builds
+// the shapes (shared through ShapeCache), PhysicsStep.cpp is the step with its catch-up and
+// write-back.
 #include "engine/core/System.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/CollisionLayers.hpp"
 #include "engine/physics/ContactTracker.hpp"
-#include "engine/physics/SharedShape.hpp"
+#include "engine/physics/ShapeCache.hpp"
 
 #include <glm/vec3.hpp>
 
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 class btTransform;
@@ -54,34 +72,18 @@ private:
   friend class Joint;
   struct Bullet;
 
+  // Settings (PhysicsWorld.cpp).
+  void applySettings(detail::BodyRecord& b);  // mass, drag, gravity, kinematic flag and constraints
+  void applySettingsToAll();
+
+  // Joining and leaving (PhysicsLifecycle.cpp).
   void add(Rigidbody& rb);
   void remove(Rigidbody& rb);
   void add(Collider& c);
   void remove(Collider& c);
   void add(Joint& j);
   void remove(Joint& j);
-  // Applies field edits made since the last step.
-  void refresh(detail::BodyRecord& b);
-  // For a kinematic body outside Bullet's world: the speed of its last step's move; none for an
-  // inert one.
-  struct Motion {
-    glm::vec3 linear, angular;
-  };
-  Motion kinematicVelocity(const detail::BodyRecord& b) const;
-
   void purgeDestroyed();
-  void prepareCollider(detail::ColliderRecord& c);
-  void prepareBody(detail::BodyRecord& b);
-  static bool inert(const detail::BodyRecord& b);
-  static btTransform transformPose(const detail::BodyRecord& b);
-  void catchUp(detail::BodyRecord& b);
-  void makeBullet(detail::BodyRecord& b);
-  void shapeBullet(detail::BodyRecord& b, const btTransform& pose);
-  bool triggerMeets(const detail::BodyRecord& b) const;
-  void prepareJoint(detail::JointRecord& j);
-  void writeBack();
-  static btTransform takeTarget(detail::BodyRecord& b);
-
   // The nearest body up the chain that is in the physics world.
   static detail::BodyRecord* bodyAbove(const Collider& c);
   static void setBody(detail::ColliderRecord& c, detail::BodyRecord* b);
@@ -90,44 +92,41 @@ private:
   void detach(detail::ColliderRecord& c);
   void reattachBelow(const Transform& t);
   void rebuild(detail::BodyRecord& b);
-  void applySettings(detail::BodyRecord& b);
-  void applySettingsToAll();
-  void buildShape(detail::ColliderRecord& c);
-  void placeStatic(detail::ColliderRecord& c);
+  void makeBullet(detail::BodyRecord& b);
+  bool triggerMeets(const detail::BodyRecord& b) const;
+  void enterWorld(detail::BodyRecord& b);
+  void removeBody(detail::BodyRecord& b);
   void addObject(detail::ColliderRecord& c, const btTransform& pose);
   void removeObject(detail::ColliderRecord& c);
-  void removeBody(detail::BodyRecord& b);
-  void enterWorld(detail::BodyRecord& b);
+  void placeStatic(detail::ColliderRecord& c);
   void removeConstraint(detail::JointRecord& j);
   void dropJoints(detail::BodyRecord& b);
-  void placeTriggers(detail::BodyRecord& b);
+
+  // Shapes (PhysicsShapes.cpp).
+  void buildShape(detail::ColliderRecord& c);
+  void shapeBullet(detail::BodyRecord& b, const btTransform& pose);
   static bool bodyListens(const detail::BodyRecord& b);
 
-  // Identical colliders (a crowd of one prefab) share one Bullet shape: less memory, and the
-  // narrow phase finds it in cache.
-  struct ShapeKey {
-    std::type_index type;
-    Collider::ShapeParams params;
-    glm::vec3 scale;
-    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+  // The step (PhysicsStep.cpp).
+  // Applies field edits made since the last step.
+  void refresh(detail::BodyRecord& b);
+  void prepareCollider(detail::ColliderRecord& c);
+  void prepareBody(detail::BodyRecord& b);
+  static bool inert(const detail::BodyRecord& b);
+  static btTransform transformPose(const detail::BodyRecord& b);
+  void catchUp(detail::BodyRecord& b);
+  static btTransform takeTarget(detail::BodyRecord& b);
+  void placeTriggers(detail::BodyRecord& b);
+  void prepareJoint(detail::JointRecord& j);
+  void writeBack();
+  // For a kinematic body outside Bullet's world: the speed of its last step's move; none for an
+  // inert one.
+  struct Motion {
+    glm::vec3 linear, angular;
   };
-  struct ShapeKeyHash {
-    std::size_t operator()(const ShapeKey& k) const;
-  };
-  detail::ShapeRef sharedShape(const Collider& collider, glm::vec3 scale);
-  // Each goes as its last user lets go.
-  std::unordered_map<ShapeKey, std::unique_ptr<detail::SharedShape>, ShapeKeyHash> shapes_;
-  // A crowd of one prefab asks for the same few shapes in turn: the last ones handed out are
-  // looked at before the map (and kept alive while they are among them).
-  struct RecentShape {
-    ShapeKey key;
-    detail::ShapeRef shape;
-  };
-  static constexpr std::size_t kRecentShapes = 8;
-  std::vector<RecentShape> recentShapes_;
-  std::size_t nextRecent_ = 0;  // the oldest, replaced next
-  std::size_t lastRecent_ = 0;  // the last one found
+  Motion kinematicVelocity(const detail::BodyRecord& b) const;
 
+  detail::ShapeCache shapes_;
   World& world_;
   std::uint64_t destroysSeen_ = 0;  // the world's destroy requests when destroyed parts were last purged
   std::unique_ptr<Bullet> bt_;

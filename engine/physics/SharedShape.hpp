@@ -17,7 +17,7 @@ struct SharedShape {
   std::unique_ptr<btCollisionShape> bt;
   glm::vec3 scale{1.0f};  // the lossy scale it was built for
   std::uint32_t users = 0;
-  void* owner = nullptr;                       // the physics world that keeps it
+  void* owner = nullptr;                       // the cache that keeps it
   void (*unused)(SharedShape&) = nullptr;      // called as the last user lets go
 };
 

@@ -18,7 +18,8 @@ void Image::fields(FieldVisitor& v) {
   v.field("sprite", spriteFile);
   v.field("fillMethod", fillMethod, kMethods);
   v.field("fillOrigin", fillOrigin, kOrigins);
-  v.field("fillAmount", fillAmount_);  // a loader writes it raw; readers clamp
+  v.field("fillAmount", fillAmount_);
+  v.field("blocksPointer", blocksPointer);  // a loader writes it raw; readers clamp
 }
 
 float Image::fillAmount() const { return clampFill(fillAmount_); }

@@ -21,6 +21,7 @@ class Image final : public Component {
   std::shared_ptr<const Sprite> sprite;   // set from code (e.g. a downloaded picture); wins over the file
   FillMethod fillMethod = FillMethod::None;
   FillOrigin fillOrigin = FillOrigin::Left;
+  bool blocksPointer = false;  // a panel: a press that begins on it belongs to the interface
 
   void fields(FieldVisitor& v) override;
 

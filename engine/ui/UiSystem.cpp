@@ -5,6 +5,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ std::vector<int> drawKey(const Button& b) {
 UiSystem& UiSystem::install(World& world) {
   if (auto* existing = world.system<UiSystem>()) return *existing;
   Input& input = Input::install(world);
-  UiSystem& ui = world.addSystem(std::make_unique<UiSystem>());
+  UiSystem& ui = world.addSystem(std::make_unique<UiSystem>(world, input));
   input.addSampleListener([&ui](const InputFrame& frame) { ui.onInput(frame); });
   return ui;
 }
@@ -60,19 +61,37 @@ Button* UiSystem::topButtonAt(glm::vec2 p) const {
   return top;
 }
 
+bool UiSystem::panelAt(glm::vec2 p) const {
+  for (GameObject* root : world_.roots())
+    for (const Image* image : root->getComponentsInChildren<Image>())
+      if (image->blocksPointer && image->isActiveAndEnabled() && image->filledRect().contains(p)) return true;
+  return false;
+}
+
 void UiSystem::onInput(const InputFrame& frame) {
   std::erase_if(buttons_, [](const Ref<Button>& b) { return !b; });
+  // Held at the end of a frame with a release in it: the release ended the previous press
+  // before this frame's press began, so it clicks (or not) first, where that press last was.
+  const bool releaseFirst = frame.up && frame.held;
+  if (releaseFirst) release(lastHeld_);
   if (frame.down) {
     if (Button* old = pressed_.get()) old->pressed_ = false;
     pressed_ = topButtonAt(frame.position);
+    if (pressed_ || panelAt(frame.position)) input_.claimPress();
   }
   Button* b = pressed_.get();
   if (!b) return;
+  lastHeld_ = frame.position;
   b->pressed_ = frame.held && b->clickable() && b->hit(frame.position);
-  if (!frame.up) return;
+  if (frame.up && !releaseFirst) release(frame.position);
+}
+
+void UiSystem::release(glm::vec2 position) {
+  Button* b = pressed_.get();
   pressed_ = nullptr;
+  if (!b) return;
   b->pressed_ = false;
-  if (b->clickable() && b->hit(frame.position)) b->onClick.invoke();
+  if (b->clickable() && b->hit(position)) b->onClick.invoke();
 }
 
 }  // namespace engine

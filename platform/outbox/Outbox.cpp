@@ -36,7 +36,11 @@ bool Outbox::record(std::string type, nlohmann::json payload) {
   insert_.bind(1, entry.timeMs).bind(2, entry.type).bind(3, dumpJson(entry.payload));
   if (insert_.step()) entry.sequence = insert_.columnInt(0);
   bool stored = insert_.run();
-  if (!stored) log::error("outbox: cannot record {}: {}", entry.type, insert_.error());
+  if (!stored) {
+    log::error("outbox: cannot record {}: {}", entry.type, insert_.error());
+    entry.sequence = 0;
+    ++failedWrites_;
+  }
   // A listener may remove itself while being told.
   auto listeners = listeners_;
   for (auto& [id, listener] : listeners) listener(entry);

@@ -23,7 +23,8 @@ public:
   explicit Outbox(const std::filesystem::path& file, Clock clock = {});
 
   // Stores the record and then tells the listeners (also when storing failed: the event was
-  // sent all the same). False, with an error line, when it could not be stored.
+  // sent all the same, and the record they hear of has no sequence number). False, with an
+  // error line, when it could not be stored.
   bool record(std::string type, nlohmann::json payload);
 
   // Returns an id for removeListener.
@@ -32,6 +33,8 @@ public:
 
   std::vector<OutboxRecord> records();
   bool persistent() const { return db_.persistent(); }
+  // Records that could not be stored since the outbox was opened.
+  int failedWrites() const { return failedWrites_; }
 
 private:
   sqlite::Database db_;
@@ -40,6 +43,7 @@ private:
   Clock clock_;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListener_ = 1;
+  int failedWrites_ = 0;
 };
 
 // Compact JSON text; broken UTF-8 in strings is replaced, never an exception.

@@ -8,7 +8,7 @@
 namespace platform::outbox {
 
 struct OutboxRecord {
-  std::int64_t sequence = 0;  // 1, 2, 3... in the order of sending, never reused
+  std::int64_t sequence = 0;  // 1, 2, 3... in the order of sending, never reused; 0: not stored
   std::int64_t timeMs = 0;    // wall-clock time of sending, milliseconds since 1970 (UTC)
   std::string type;           // "app_event", "app_activation", "share_link", "attribution_start", "attribution_event"
   nlohmann::json payload;     // an object; its fields depend on the type

@@ -2,8 +2,10 @@
 
 #include "platform/log/Log.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace platform::prefs {
 namespace {
@@ -21,6 +23,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file)
       upsert_(db_.prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value")),
       remove_(db_.prepare("DELETE FROM prefs WHERE key = ?1")),
+      rename_(db_.prepare("UPDATE OR REPLACE prefs SET key = ?2 WHERE key = ?1")),
       removeAll_(db_.prepare("DELETE FROM prefs")) {}
 
 bool PreferenceStore::find(std::string_view key, int type) {
@@ -48,6 +51,34 @@ int PreferenceStore::getInt(std::string_view key, int defaultValue) {
   return result;
 }
 
+PreferenceStore::WholeNumber PreferenceStore::readWholeNumber(std::string_view key, int& value) {
+  WholeNumber result = WholeNumber::Missing;
+  if (find(key, SQLITE_NULL)) {
+    std::optional<std::int64_t> whole;
+    switch (select_.columnType(0)) {
+      case SQLITE_INTEGER: whole = select_.columnInt(0); break;
+      case SQLITE_FLOAT: {
+        const double real = select_.columnDouble(0);
+        if (std::isfinite(real) && real == std::trunc(real) && std::fabs(real) < 1e18) whole = static_cast<std::int64_t>(real);
+        break;
+      }
+      case SQLITE_TEXT: {
+        const std::string text = select_.columnText(0);
+        std::int64_t parsed = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) whole = parsed;
+        break;
+      }
+      default: break;
+    }
+    const bool fits = whole && *whole >= std::numeric_limits<int>::min() && *whole <= std::numeric_limits<int>::max();
+    if (fits) value = static_cast<int>(*whole);
+    result = fits ? WholeNumber::Read : WholeNumber::Foreign;
+  }
+  select_.reset();
+  return result;
+}
+
 float PreferenceStore::getFloat(std::string_view key, float defaultValue) {
   float result = find(key, SQLITE_FLOAT) ? static_cast<float>(select_.columnDouble(0)) : defaultValue;
   select_.reset();
@@ -63,6 +94,7 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
 bool PreferenceStore::commit(sqlite::Statement& statement, std::string_view key) {
   if (statement.run()) return true;
   log::error("preferences: cannot write \"{}\": {}", key, statement.error());
+  ++failedWrites_;
   return false;
 }
 
@@ -89,6 +121,11 @@ bool PreferenceStore::setString(std::string_view key, std::string_view value) {
 bool PreferenceStore::deleteKey(std::string_view key) {
   remove_.bind(1, key);
   return commit(remove_, key);
+}
+
+bool PreferenceStore::moveKey(std::string_view from, std::string_view to) {
+  rename_.bind(1, from).bind(2, to);
+  return commit(rename_, from);
 }
 
 bool PreferenceStore::deleteAll() { return commit(removeAll_, "*"); }

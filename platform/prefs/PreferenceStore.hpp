@@ -25,15 +25,25 @@ public:
   float getFloat(std::string_view key, float defaultValue = 0.0f);
   std::string getString(std::string_view key, std::string_view defaultValue = {});
 
+  // For a value that must not be lost to a type mix-up: an int stored as text ("3") or as a
+  // whole real (2.0) counts as that int. Foreign is anything else: other text, a fraction, a
+  // blob, a number outside the int range.
+  enum class WholeNumber { Missing, Read, Foreign };
+  WholeNumber readWholeNumber(std::string_view key, int& value);
+
   bool setInt(std::string_view key, int value);
   bool setFloat(std::string_view key, float value);
   bool setString(std::string_view key, std::string_view value);
 
   bool deleteKey(std::string_view key);  // deleting a missing key is harmless
+  // Renames the key in one step, replacing any value under `to`.
+  bool moveKey(std::string_view from, std::string_view to);
   bool deleteAll();
 
   // False when the file could not be used and values last only for this run.
   bool persistent() const { return db_.persistent(); }
+  // Writes that failed since the store was opened.
+  int failedWrites() const { return failedWrites_; }
 
 private:
   // Steps the lookup of key; true when it holds a value of the SQLite storage class `type`.
@@ -45,7 +55,9 @@ private:
   sqlite::Statement select_;
   sqlite::Statement upsert_;
   sqlite::Statement remove_;
+  sqlite::Statement rename_;
   sqlite::Statement removeAll_;
+  int failedWrites_ = 0;
 };
 
 }  // namespace platform::prefs

@@ -59,10 +59,15 @@ sqlite3* tryOpen(const std::string& file, std::string_view schema, std::string_v
     sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, 2000);  // someone may be reading it with sqlite3 meanwhile
+  // Opening happens before play and may wait for someone reading the file with sqlite3; a write
+  // during play waits only a few milliseconds for another program's lock, then fails and says so,
+  // rather than stall the frame.
+  sqlite3_busy_timeout(db, 2000);
   if (execAll(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", failure) && execAll(db, schema, failure) &&
-      check(db, probe, failure))
+      check(db, probe, failure)) {
+    sqlite3_busy_timeout(db, Database::writeWaitMs);
     return db;
+  }
   sqlite3_close(db);
   return nullptr;
 }

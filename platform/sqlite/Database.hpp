@@ -19,6 +19,8 @@ class Database {
 public:
   // Opened as `file`, a database that lives for the run only, asked for on purpose (no error).
   static constexpr const char* inMemory = ":memory:";
+  // How long a write waits for a lock held by another program before it fails.
+  static constexpr int writeWaitMs = 4;
 
   // `schema` creates the tables when missing; `probe` is a query that must prepare and run
   // on a sound database of ours (it catches a foreign file with the same name).

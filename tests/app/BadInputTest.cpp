@@ -1,11 +1,14 @@
 // Bad input to the real program gives one clear line and a sound state: command-line
 // mistakes, a data folder that is in the way or cannot be written, broken asset files.
 #include "platform/files/DataFolder.hpp"
+#include "platform/files/FolderLock.hpp"
 #include "tests/support/ProgramRun.hpp"
+#include "tests/support/SqliteFile.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <sstream>
@@ -78,6 +81,44 @@ TEST(BadInputTest, AReadOnlyDataFolderPlaysAndWarnsOnceThatProgressIsNotSaved) {
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
 }
 
+// Two copies on one data folder would each write back the progress they hold in memory.
+TEST(BadInputTest, ASecondCopyOnTheSameDataFolderStopsWithOneLine) {
+  test::TempDir dir;
+  const auto data = dir.path() / "data";
+  fs::create_directory(data);
+  std::string error;
+  platform::files::FolderLock first(data, error);
+  ASSERT_EQ(first.state(), platform::files::FolderLock::State::Held) << error;
+  auto r = test::runProgram("--headless --autoplay --levels 1 --data " + data.string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("swarmclimb: the data folder " + data.string() + " is in use by another copy of the game\n"),
+            std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(" left, "), std::string::npos) << "it played:\n" << r.out;
+}
+
+// Another program holding the stores' write lock (sqlite3 in a shell, say): every save fails.
+// The run says how many did and fails; the trace marks the event the outbox could not keep.
+TEST(BadInputTest, SavesThatFailAreCountedAndFailTheRun) {
+  test::TempDir dir;
+  const auto data = dir.path() / "data";
+  ASSERT_EQ(test::runProgram("--headless --frames 60 --data " + data.string()).status, 0);
+  std::vector<sqlite3*> holders;
+  for (const char* store : {"prefs.sqlite", "outbox.sqlite"}) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / store).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    holders.push_back(db);
+  }
+  const auto trace = dir.path() / "t.jsonl";
+  auto r = test::runProgram("--headless --autoplay --levels 1 --data " + data.string() + " --trace " + trace.string());
+  for (sqlite3* db : holders) sqlite3_close(db);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find(" saves failed; progress is not being saved in " + data.string() + "\n"), std::string::npos) << r.out;
+  int unstored = 0;
+  for (const auto& line : test::readLines(trace)) unstored += line["type"] == "app_event" && line.value("stored", true) == false;
+  EXPECT_GE(unstored, 1);
+}
+
 // A file the run writes as it goes, on a full disk: the run fails and says which file is cut off.
 TEST(BadInputTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
@@ -90,14 +131,43 @@ TEST(BadInputTest, AnOutputFileThatCannotBeWrittenFailsTheRun) {
 }
 
 // A copy of the program beside a copy of the assets, so that one asset can be broken.
-struct BrokenAssetTest : ::testing::TestWithParam<const char*> {};
-
-TEST_P(BrokenAssetTest, IsNamedInOneLineAndNeverCrashes) {
-  test::TempDir dir;
+fs::path copyOfTheGame(const test::TempDir& dir) {
   fs::create_directory(dir.path() / "bin");
   const auto binary = dir.path() / "bin" / "swarmclimb";
   fs::copy_file(SWARMCLIMB_BINARY, binary);
   fs::copy(SWARMCLIMB_ASSETS, dir.path() / "assets", fs::copy_options::recursive);
+  return binary;
+}
+
+// A level that cannot be built stops the run: the old scene's pass panel is not tapped again,
+// no level is reported won that was never played, and the stored progress stays where it was.
+TEST(BadInputTest, ALevelThatCannotBeLoadedFailsTheRunAndKeepsTheProgress) {
+  struct Case {
+    const char* scene;
+    int levelIndex;      // stored afterwards (-1: nothing stored)
+    int levelsReported;  // "level N: ..." lines printed
+  } cases[] = {{"scenes/level1.json", -1, 0}, {"scenes/level2.json", 1, 1}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const auto binary = copyOfTheGame(dir);
+    dir.write(std::string("assets/") + c.scene, "{ \"objects\": [ { \"name\": ");
+    auto r = test::runBinary("timeout 60 " + binary.string(), "--headless --autoplay --levels 3 --data " + (dir.path() / "data").string());
+    EXPECT_EQ(r.status, 1) << c.scene << "\n" << r.out;
+    EXPECT_EQ(occurrences(r.out, " left, "), c.levelsReported) << r.out;
+    EXPECT_NE(r.out.find("swarmclimb: play stopped: a scene could not be loaded"), std::string::npos) << r.out;
+    const auto prefs = test::readSqlite(dir.path() / "data" / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'LEVEL_INDEX'");
+    EXPECT_EQ(prefs.rows.empty() ? -1 : std::stoi(prefs.rows[0][0]), c.levelIndex) << c.scene;
+    const auto won = test::readSqlite(dir.path() / "data" / "outbox.sqlite",
+                                      "SELECT count(*) FROM outbox WHERE payload LIKE '%Achieved Level%'");
+    EXPECT_EQ(won.rows.at(0).at(0), std::to_string(c.levelsReported)) << c.scene;
+  }
+}
+
+struct BrokenAssetTest : ::testing::TestWithParam<const char*> {};
+
+TEST_P(BrokenAssetTest, IsNamedInOneLineAndNeverCrashes) {
+  test::TempDir dir;
+  const auto binary = copyOfTheGame(dir);
   const std::string asset = GetParam();
   dir.write("assets/" + asset, "{ \"objects\": [ { \"name\": ");
   auto r = test::runBinary(binary.string(), "--headless --frames 120 --data " + (dir.path() / "data").string());

@@ -10,18 +10,18 @@ using nlohmann::json;
 
 namespace {
 
-// Taps land on the screens' buttons (270, 330 on the 540x960 screen); a press lasts two frames
-// so the tutorial, which wants a held pointer, goes too. W and L are the debug keys that decide
-// a level.
+// Taps land on the screens' buttons (270, 330 on the 540x960 screen). W and L, the keys of
+// --debug-keys, decide a level through the roster: its screen follows 2 s (pass) or 1 s (fail)
+// later.
 constexpr const char* kScript =
     "{\"frame\":40,\"down\":true,\"held\":true,\"x\":270,\"y\":330}\n"
     "{\"frame\":42,\"up\":true,\"held\":false}\n"
     "{\"frame\":60,\"keys\":[\"w\"]}\n"
-    "{\"frame\":70,\"down\":true,\"held\":true,\"x\":270,\"y\":330}\n"
-    "{\"frame\":72,\"up\":true,\"held\":false}\n"
-    "{\"frame\":90,\"keys\":[\"l\"]}\n"
-    "{\"frame\":100,\"down\":true,\"held\":true,\"x\":270,\"y\":330}\n"
-    "{\"frame\":102,\"up\":true,\"held\":false}\n";
+    "{\"frame\":190,\"down\":true,\"held\":true,\"x\":270,\"y\":330}\n"
+    "{\"frame\":192,\"up\":true,\"held\":false}\n"
+    "{\"frame\":220,\"keys\":[\"l\"]}\n"
+    "{\"frame\":290,\"down\":true,\"held\":true,\"x\":270,\"y\":330}\n"
+    "{\"frame\":292,\"up\":true,\"held\":false}\n";
 
 using test::levelEvent;
 using test::ofType;
@@ -31,8 +31,8 @@ TEST(LevelFlowTest, PassFailAndRetryThroughTheScreens) {
   const auto data = dir.path() / "data";
   const auto input = dir.write("input.jsonl", kScript);
   const auto trace = dir.path() / "t.jsonl";
-  auto r = test::runProgram("--headless --frames 130 --data " + data.string() + " --input " + input.string() + " --trace " +
-                      trace.string());
+  auto r = test::runProgram("--headless --debug-keys --frames 320 --data " + data.string() + " --input " + input.string() +
+                            " --trace " + trace.string());
   ASSERT_EQ(r.status, 0) << r.out;
   auto lines = test::readLines(trace);
 
@@ -59,7 +59,7 @@ TEST(LevelFlowTest, PassFailAndRetryThroughTheScreens) {
   {
     platform::prefs::PreferenceStore prefs(data / platform::prefs::PreferenceStore::fileName);
     EXPECT_EQ(prefs.getInt("LEVEL_INDEX", -1), 1);
-    EXPECT_EQ(prefs.getInt("TUTORIAL_SHOWN", -1), 1);
+    EXPECT_EQ(prefs.getInt("TUTORIAL_SHOWN", -1), -1) << "presses on the buttons are not the game's";
   }
 
   // The next launch carries on with level 2.
@@ -68,6 +68,16 @@ TEST(LevelFlowTest, PassFailAndRetryThroughTheScreens) {
   lines = test::readLines(trace);
   EXPECT_EQ(ofType(lines, "app_event", {"name", "value", "params"}), (std::vector<json>{levelEvent("Level Start", 2)}));
   EXPECT_EQ(ofType(lines, "scene", {"build_index"}).back(), (json{{"build_index", 2}}));
+}
+
+TEST(LevelFlowTest, TheDebugKeysAreOnlyThereWhenAskedFor) {
+  test::TempDir dir;
+  const auto input = dir.write("input.jsonl", kScript);
+  const auto trace = dir.path() / "t.jsonl";
+  auto r = test::runProgram("--headless --frames 320 --data " + (dir.path() / "data").string() + " --input " + input.string() +
+                            " --trace " + trace.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ofType(test::readLines(trace), "outcome", {"result"}), std::vector<json>{});
 }
 
 }  // namespace

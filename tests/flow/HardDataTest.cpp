@@ -3,6 +3,7 @@
 #include "flow/HardDataCleaner.hpp"
 #include "platform/log/CaptureSink.hpp"
 #include "tests/support/GameServices.hpp"
+#include "tests/support/SqliteFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,34 @@ TEST_F(Values, StoredValuesAreReadAndWritesGoStraightToTheStore) {
   HardData<int> again("I", 0);
   EXPECT_EQ(again.value(), 43);
   EXPECT_EQ(static_cast<int>(again) + 1, 44);  // stands where a plain int is expected
+}
+
+// A hand-edited or foreign store: an int written as text or as a whole real is still that int;
+// anything else is set aside under its own key, so that the first save does not destroy it.
+TEST_F(Values, AnIntOfAnotherStoredTypeIsReadOrSetAside) {
+  struct Case {
+    const char* value;  // SQL literal
+    int expected;
+    bool setAside;
+  } cases[] = {
+      {"'3'", 3, false},         {"2.0", 2, false},          {"-4", -4, false},       {"x'03'", 0, true},
+      {"'3.5'", 0, true},        {"2.5", 0, true},           {"'three'", 0, true},    {"''", 0, true},
+      {"4294967296", 0, true},   {"'2147483648'", 0, true},  {"1e300", 0, true},      {"' 3'", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    log->lines.clear();
+    HardData<int>::keyList.clear();
+    store().deleteAll();
+    const std::string insert = std::string("INSERT INTO prefs VALUES('LEVEL_INDEX', ") + c.value + ")";
+    ASSERT_EQ(test::readSqlite(services.prefsFile(), insert.c_str()).integrity, "ok");
+    HardData<int> level("LEVEL_INDEX", 0);
+    EXPECT_EQ(level.value(), c.expected);
+    EXPECT_EQ(log->count(Level::Error), c.setAside ? 1 : 0);
+    EXPECT_EQ(store().hasKey("LEVEL_INDEX.unreadable"), c.setAside);
+    level.setValue(level + 1);
+    EXPECT_EQ(store().getInt("LEVEL_INDEX"), c.expected + 1);
+  }
 }
 
 TEST_F(Values, DuplicateKeysWarnPerValueType) {

@@ -3,6 +3,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
+#include "game/GameManager.hpp"
 #include "tests/flow/FlowFixture.hpp"
 #include "tests/flow/LevelScreens.hpp"
 
@@ -130,20 +131,24 @@ TEST_F(Screens, RosterFacingOperationsCanBeCalledByName) {
   EXPECT_FALSE(ui().progressbar->gameObject().activeInHierarchy());
 }
 
-TEST_F(Screens, DebugKeysDecideTheLevelOnce) {
+TEST_F(Screens, DebugKeysDecideTheLevelOnceThroughTheRoster) {
   levelContent = [](engine::World& w, engine::GameObject& root, int) {
-    root.addComponent<LevelDebugKeys>().ui = &test::buildScreens(w, root);
+    auto& manager = w.createStaged("Manager", &root.transform()).addComponent<GameManager>();
+    manager.ui = &test::buildScreens(w, root);
+    root.addComponent<LevelDebugKeys>();
   };
   boot();
   firstLevel();
   bot->pressKey(engine::Key::L);
   world.frame(0.1f);
-  EXPECT_TRUE(ui().failpanel->activeSelf());
+  EXPECT_TRUE(GameManager::live()->gameover);
   EXPECT_FALSE(ui().progressbar->gameObject().activeInHierarchy());
+  for (int i = 0; i < 12; ++i) world.frame(0.1f);  // the fail screen comes after the roster's delay
+  EXPECT_TRUE(ui().failpanel->activeSelf());
 
   bot->pressKey(engine::Key::W);  // already decided
-  bot->pressKey(engine::Key::L);
   world.frame(0.1f);
+  for (int i = 0; i < 25; ++i) world.frame(0.1f);
   EXPECT_FALSE(ui().passpanel->activeSelf());
   EXPECT_EQ(services.appEvents(), (std::vector<json>{levelEvent("Level Start", 1), levelEvent("Failed Level", 1)}));
 }

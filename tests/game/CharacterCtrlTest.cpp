@@ -1,11 +1,14 @@
 // The character body of the real climber prefab: animated start, ragdoll switch, throw-off
 // impulses and the named triggers.
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Instantiate.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/CharacterCtrl.hpp"
+#include "game/RagdollRetirement.hpp"
 #include "tests/support/crowd/CrowdScene.hpp"
+#include "track/EnemyCtrl.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +87,7 @@ TEST_F(CharacterCtrlTest, ThrownOffBodyFallsAwayFromTheWall) {
   EXPECT_LT(after.y, before.y - 3) << "falls under gravity";
 }
 
-// The parts leave once no camera can show them: soon without a camera, later while in view.
+// The parts leave once no camera can show them: soon without a camera, later when out of view.
 TEST_F(CharacterCtrlTest, ThrownOffPartsLeaveOnceOutOfSight) {
   for (bool withCamera : {true, false}) {
     test::CrowdScene s;
@@ -98,15 +101,63 @@ TEST_F(CharacterCtrlTest, ThrownOffPartsLeaveOnceOutOfSight) {
     const float seconds = frames * engine::Time::kFixedDeltaTime;
     EXPECT_FALSE(pelvis.activeSelf()) << "camera " << withCamera;
     if (!withCamera) {
-      EXPECT_NEAR(seconds, CharacterCtrl::kSightCheckSeconds, 0.03f);
+      EXPECT_NEAR(seconds, RagdollRetirement::kCheckSeconds, 0.03f);
       continue;
     }
     EXPECT_GT(seconds, 0.4f) << "seen falling first";
-    EXPECT_LT(seconds, CharacterCtrl::kRagdollSeconds) << "gone once out of sight, before the latest time";
     auto* camera = s.camera.gameObject().getComponent<engine::Camera>();
     for (auto& part : c.bodyparts)
       EXPECT_FALSE(camera->mayShow(part->transform().position(), 0.5f)) << part->gameObject().name << " left in sight";
   }
+}
+
+// A lone enemy's body at `at`, with the camera looking at it.
+struct LandingScene : test::CrowdScene {
+  CharacterCtrl& body;
+
+  explicit LandingScene(glm::vec3 at)
+      : body(*engine::instantiate(loader.prefabAsset("prefabs/enemy.json"), at, {1, 0, 0, 0}).getComponent<CharacterCtrl>()) {
+    body.getComponent<EnemyCtrl>()->setEnabled(false);
+    follower.setEnabled(false);
+    camera.setPosition(at + glm::vec3(0, 0, -10));
+    frame();
+  }
+  // Thrown off and caught at once where it was, as if it had landed on something.
+  void throwAndCatch() {
+    body.throwoff(false);
+    for (auto& part : body.bodyparts) part->attachedRigidbody()->isKinematic = true;
+  }
+  bool shown() const { return body.bodyparts[0]->gameObject().activeSelf(); }
+};
+
+// A fallen body lies in view as long as play goes on near it; once it rests far from the
+// crowd it goes, even in view.
+TEST(RagdollRetirementTest, ABodyInViewStaysUnlessItRestsAwayFromThePlay) {
+  struct Case {
+    float fromLeader;
+    bool stays;
+  };
+  for (const Case& c : {Case{3, true}, Case{RagdollRetirement::kPlayReach + 10, false}}) {
+    LandingScene s({c.fromLeader, 1, -0.5f});
+    s.throwAndCatch();
+    s.frame(static_cast<int>(6 / engine::Time::kFixedDeltaTime));
+    EXPECT_EQ(s.shown(), c.stays) << c.fromLeader;
+    auto* camera = s.camera.gameObject().getComponent<engine::Camera>();
+    EXPECT_TRUE(camera->mayShow(s.body.bodyparts[0]->transform().position(), 0)) << "landed in view";
+  }
+}
+
+// Past the cap the oldest body goes at once, wherever it lies.
+TEST(RagdollRetirementTest, TheOldestGoesFirstPastTheCap) {
+  LandingScene s({3, 1, -0.5f});
+  std::vector<CharacterCtrl*> bodies{&s.body};
+  for (int i = 1; i <= RagdollRetirement::kMaxLive; ++i)
+    bodies.push_back(engine::instantiate(s.body.gameObject(), {3, 1.0f + i, -0.5f}, {1, 0, 0, 0}).getComponent<CharacterCtrl>());
+  s.frame();
+  for (CharacterCtrl* b : bodies) b->throwoff(false);  // all still in view
+  EXPECT_FALSE(bodies.front()->bodyparts[0]->gameObject().activeSelf());
+  EXPECT_TRUE(bodies[1]->bodyparts[0]->gameObject().activeSelf());
+  EXPECT_TRUE(bodies.back()->bodyparts[0]->gameObject().activeSelf());
 }
 
 TEST(CharacterCtrlCases, OperationsFireTheirTriggers) {

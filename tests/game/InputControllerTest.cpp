@@ -29,7 +29,7 @@ TEST(InputControllerTest, PointerFramesBecomeSteering) {
       {"held still after the drag", {[](P& p) { p.press(100); }, [](P& p) { p.hold(150); }, [](P&) {}}, {true, 50, 0}},
       {"drag left", {[](P& p) { p.press(500); }, [](P& p) { p.hold(400); }}, {true, -100, -0.1f}},
       {"release clears everything", {[](P& p) { p.press(100); }, [](P& p) { p.hold(300); }, [](P& p) { p.release(); }}, {false, 0, 0}},
-      {"press and release in one frame", {[](P& p) { p.press(100); p.release(); }, [](P&) {}}, {true, 0, 0}},
+      {"a tap inside one frame ends its hold", {[](P& p) { p.press(100); p.release(); }}, {false, 0, 0}},
       {"vertical movement changes nothing", {[](P& p) { p.press(100, 100); }, [](P& p) { p.hold(100, 700); }}, {true, 0, 0}},
       {"press keeps the last ydelrot of zero", {[](P& p) { p.press(100); }}, {true, 0, 0}},
   };

@@ -63,6 +63,38 @@ TEST_F(PlayerControllerTest, QuarterWidthDragMovesTowardsMinusXOnce) {
   EXPECT_NEAR(at(leader).x, start.x - 0.25f * 3, 1e-5);
 }
 
+// A frame has no, one or two physics steps depending on the frame rate; the crowd's travel for
+// a drag must not depend on it.
+TEST(PlayerControllerSteering, ADragMovesTheCrowdAsFarAtEveryFrameRate) {
+  auto at = [](const PlayerController& m) { return m.transform().position(); };
+  for (const int fps : {30, 60, 120, 144}) {
+    test::CrowdScene s;
+    s.pointer.setWidth(1000);
+    s.leader.sidemovescaling = 12;
+    const float dt = 1.0f / static_cast<float>(fps);
+    s.pointer.press(500);
+    s.world.frame(dt);
+    const float start = at(s.leader).x;
+    const int dragFrames = fps / 2;  // 100 pixels right over half a second
+    for (int f = 1; f <= dragFrames; ++f) {
+      s.pointer.hold(500 + 100.0f * static_cast<float>(f) / static_cast<float>(dragFrames));
+      s.world.frame(dt);
+    }
+    for (int f = 0; f < fps / 4; ++f) s.world.frame(dt);  // held still
+    EXPECT_NEAR(at(s.leader).x - start, -0.1f * 12, 1e-3) << fps << " fps";
+  }
+}
+
+TEST_F(PlayerControllerTest, ATapInsideOneFrameLeavesTheCrowdHanging) {
+  scene.pointer.press(270);
+  scene.pointer.release();
+  scene.frame();
+  const glm::vec3 start = at(leader);
+  scene.frame(20);
+  EXPECT_NEAR(at(leader).y, start.y, 1e-4);
+  EXPECT_EQ(stateOf(leader), "idle");
+}
+
 TEST_F(PlayerControllerTest, ClimbsOverAtExactlyTheTopHeightAndOnlyTheFirstReachesTop) {
   leader.transform().setPosition({0, test::CrowdScene::kTop, -0.5f});
   PlayerController& second = scene.climber({2, 1, -0.5f}, "Second");

@@ -1,4 +1,5 @@
 #include "platform/files/DataFolder.hpp"
+#include "platform/files/FolderLock.hpp"
 #include "platform/files/WholeFile.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -98,6 +99,21 @@ TEST(WholeFile, FailuresSayWhyAndKeepTheEarlierFile) {
   for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
   EXPECT_EQ(readFile(folder / "inside", error), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
+TEST(FolderLock, OneHolderAtATimeAndFreedWhenDropped) {
+  test::TempDir dir;
+  std::string error;
+  {
+    FolderLock first(dir.path(), error);
+    EXPECT_EQ(first.state(), FolderLock::State::Held) << error;
+    FolderLock second(dir.path(), error);
+    EXPECT_EQ(second.state(), FolderLock::State::InUse);
+  }
+  FolderLock again(dir.path(), error);
+  EXPECT_EQ(again.state(), FolderLock::State::Held) << error;
+  FolderLock nowhere(dir.path() / "missing", error);
+  EXPECT_EQ(nowhere.state(), FolderLock::State::Unavailable);
 }
 
 }  // namespace

@@ -20,12 +20,13 @@ public:
   GameServices() { reopenStore(); }
 
   platform::prefs::PreferenceStore& prefs() { return *prefs_; }
+  std::filesystem::path prefsFile() const { return dir_.path() / platform::prefs::PreferenceStore::fileName; }
 
   // A fresh store object on the same file: what the next launch of the program sees.
   void reopenStore() {
     scope_.reset();
     prefs_.reset();
-    prefs_ = std::make_unique<platform::prefs::PreferenceStore>(dir_.path() / platform::prefs::PreferenceStore::fileName);
+    prefs_ = std::make_unique<platform::prefs::PreferenceStore>(prefsFile());
     scope_ = std::make_unique<services::ScopedPlatformServices>(services::PlatformServices{prefs_.get(), &social_, &attribution_, dir_.path()});
   }
 

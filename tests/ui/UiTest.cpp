@@ -161,4 +161,121 @@ TEST_F(Screen, FillAmountStaysWithinZeroAndOne) {
   EXPECT_EQ(image.filledRect(), (Rect{{590, 950}, {640, 970}}));
 }
 
+
+// Raw pointer frames, one a frame, as a device could report them.
+class FrameQueue final : public InputSource {
+public:
+  std::vector<InputFrame> frames;
+  InputFrame next(int) override {
+    if (at_ < frames.size()) last_ = frames[at_++];
+    else last_ = last_.carried();
+    return last_;
+  }
+
+private:
+  std::size_t at_ = 0;
+  InputFrame last_;
+};
+
+InputFrame pointer(bool down, bool held, bool up, glm::vec2 at) {
+  InputFrame f;
+  f.down = down;
+  f.held = held;
+  f.up = up;
+  f.position = at;
+  f.width = 1080;
+  f.height = 1920;
+  return f;
+}
+
+struct Seen {
+  bool down, held, up;
+  friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << (s.down ? "down " : "") << (s.held ? "held " : "") << (s.up ? "up" : "") << (s.down || s.held || s.up ? "" : "none");
+}
+
+TEST(InterfacePresses, APressThatBeginsOnTheInterfaceIsNotTheGames) {
+  const glm::vec2 onButton{540, 200}, onPanel{540, 1500}, open{540, 900};
+  using F = InputFrame;
+  const Seen none{false, false, false}, down{true, true, false}, held{false, true, false}, up{false, false, true};
+  const struct Case {
+    const char* name;
+    std::vector<F> frames;
+    std::vector<Seen> game;  // what game code sees each frame
+    int clicks;
+  } cases[] = {
+      {"held on a button and dragged off",
+       {pointer(true, true, false, onButton), pointer(false, true, false, open), pointer(false, false, true, open)},
+       {none, none, none},
+       0},
+      {"held on a panel", {pointer(true, true, false, onPanel), pointer(false, false, true, onPanel)}, {none, none}, 0},
+      {"begun in play, let go on a button",
+       {pointer(true, true, false, open), pointer(false, true, false, onButton), pointer(false, false, true, onButton)},
+       {down, held, up},
+       0},
+      {"a tap on a button inside one frame", {pointer(true, false, true, onButton)}, {none}, 1},
+      {"a tap in play inside one frame", {pointer(true, false, true, open)}, {{true, false, true}}, 0},
+      {"a button released and play pressed in one frame",
+       {pointer(true, true, false, onButton), pointer(true, true, true, open)},
+       {none, down},
+       1},
+      {"play released and a button pressed in one frame",
+       {pointer(true, true, false, open), pointer(true, true, true, onButton), pointer(false, false, true, onButton)},
+       {down, up, none},
+       1},
+  };
+  for (const Case& c : cases) {
+    World world;
+    auto source = std::make_unique<FrameQueue>();
+    source->frames = {pointer(false, false, false, open)};  // the screen size comes with a first frame
+    source->frames.insert(source->frames.end(), c.frames.begin(), c.frames.end());
+    Input::install(world, std::move(source));
+    UiSystem::install(world);
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& panel = world.createObject("Panel", &canvas.transform());  // the top half
+    auto& panelRect = panel.addComponent<RectTransform>();
+    panelRect.anchorMin = {0, 0.75f};
+    panelRect.anchorMax = {1, 0.75f};
+    panelRect.size = {540, 480};
+    panel.addComponent<Image>().blocksPointer = true;
+    GameObject& go = world.createObject("Play", &canvas.transform());  // pixels (340, 100)-(740, 300)
+    auto& rt = go.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.0f};
+    rt.size = {200, 100};
+    rt.offset = {0, 100};
+    int clicks = 0;
+    go.addComponent<Button>().onClick.addListener([&clicks] { ++clicks; });
+    world.frame(1.0f / 60);
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      world.frame(1.0f / 60);
+      EXPECT_EQ((Seen{Input::pointerDown(), Input::pointerHeld(), Input::pointerUp()}), c.game[i]) << c.name << ", frame " << i;
+    }
+    EXPECT_EQ(clicks, c.clicks) << c.name;
+  }
+}
+
+TEST_F(Screen, HiddenAndDecorativeImagesLeaveThePressToTheGame) {
+  GameObject& panel = world.createObject("Panel", &canvas->transform());
+  auto& rt = panel.addComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  auto& image = panel.addComponent<Image>();
+  const struct {
+    bool blocks, active, gameSees;
+  } cases[] = {{true, true, false}, {true, false, true}, {false, true, true}};
+  for (auto c : cases) {
+    image.blocksPointer = c.blocks;
+    panel.setActive(c.active);
+    bot->press({540, 900});
+    world.frame(1.0f / 60);
+    EXPECT_EQ(Input::pointerHeld(), c.gameSees) << c.blocks << c.active;
+    bot->release();
+    world.frame(1.0f / 60);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,28 @@
+#include "engine/physics/BulletWorld.hpp"
+
+#include "engine/physics/PhysicsRecords.hpp"
+
+namespace engine::detail {
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const int a = o0->getUserIndex(), b = o1->getUserIndex();
+  if ((a | b) & tag::kHollow) return false;
+  if (!((a | b) & tag::kBody)) return false;
+  if (a & b & tag::kBody && o0->getUserIndex2() == o1->getUserIndex2()) return false;
+  return (a | b) & (tag::kTrigger | tag::kDynamic);
+}
+
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) {
+  if (proxy->m_collisionFilterMask == 0) {
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    return;
+  }
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+}  // namespace engine::detail

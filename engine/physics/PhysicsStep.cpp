@@ -1,0 +1,308 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Prefetch.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/BulletMath.hpp"
+#include "engine/physics/BulletWorld.hpp"
+#include "engine/physics/Joint.hpp"
+#include "engine/physics/PhysicsRecords.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+#include <LinearMath/btTransformUtil.h>
+
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+using bullet::toBt;
+using bullet::toGlm;
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::chainOf;
+using detail::JointRecord;
+using detail::settingsOf;
+namespace tag = detail::tag;
+
+namespace {
+
+void setTag(btCollisionObject& o, int bit, bool on) { o.setUserIndex(on ? o.getUserIndex() | bit : o.getUserIndex() & ~bit); }
+
+// A behaviour on the object overrides a contact callback.
+bool hearsContacts(const GameObject& go) {
+  for (auto& c : go.components())
+    if (c->callbacks() & callback::kContacts) return true;
+  return false;
+}
+
+// Changes whenever a component joins or leaves either object.
+std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
+  return std::uint64_t(go.componentsVersion()) << 32 | (body ? body->componentsVersion() + 1u : 0u);
+}
+
+const Component* componentOf(const BodyRecord& b) { return b.rigidbody; }
+const Component* componentOf(const ColliderRecord& c) { return c.collider; }
+const Component* componentOf(const JointRecord& j) { return j.joint; }
+
+// Calls fn on every record in order. The records, their components and those components' objects
+// lie all over the heap and a crowd has thousands of each, so each is fetched a few records
+// ahead: the step waits on memory far less. fn may not add or remove records.
+template <class Record, class Fn>
+void sweep(const std::vector<std::unique_ptr<Record>>& list, Fn&& fn) {
+  constexpr std::size_t kAhead = 4;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 3 * kAhead < n) prefetch(list[i + 3 * kAhead].get()), prefetch(reinterpret_cast<const char*>(list[i + 3 * kAhead].get()) + 64);
+    if (i + 2 * kAhead < n) prefetch(componentOf(*list[i + 2 * kAhead]));
+    if (i + kAhead < n) prefetch(&componentOf(*list[i + kAhead])->gameObject());
+    fn(*list[i]);
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::refresh(BodyRecord& b) {
+  const detail::BodySettings now = settingsOf(*b.rigidbody);
+  if (b.shapeDirty || now.isKinematic != b.applied.isKinematic || now.layer != b.applied.layer) {
+    rebuild(b);  // kinematic and layer changes re-enter Bullet's world so its pairs are filtered again
+  } else if (!(now == b.applied)) {
+    b.applied = now;
+    if (b.bullet) applySettings(b);  // one made later takes them then
+  }
+}
+
+void PhysicsWorld::prepareCollider(ColliderRecord& c) {
+  Collider& collider = *c.collider;
+  const detail::ColliderSettings now = settingsOf(collider);
+  const Transform* stop = c.body ? c.body->transform : nullptr;
+  const std::uint32_t chain = chainOf(c.transform, stop);
+  // Pairs where neither side has a behaviour with a contact callback are not tracked at all
+  // (dense crowds).
+  const std::uint64_t key = componentsKey(collider.gameObject(), stop ? &stop->gameObject() : nullptr);
+  if (key != c.listenKey) {
+    c.listenKey = key;
+    c.listens = hearsContacts(collider.gameObject()) || (stop && hearsContacts(stop->gameObject()));
+    if (c.object) setTag(*c.object, tag::kListens, c.listens);
+    if (c.body && c.body->bullet && !c.applied.isTrigger) setTag(c.body->body(), tag::kListens, bodyListens(*c.body));
+  }
+  if (now == c.applied && chain == c.chain) {
+    if (!c.body && !c.inWorld) placeStatic(c);
+    return;
+  }
+
+  if (BodyRecord* above = chain != c.chain ? bodyAbove(collider) : c.body; above != c.body) {
+    detach(c);  // moved under another body, or away from one
+    c.applied = now;
+    buildShape(c);
+    attach(c, above);
+    if (!c.body) placeStatic(c);
+    return;
+  }
+  const bool reshape = now.shape != c.applied.shape || collider.transform().lossyScale() != c.shape->scale;
+  const bool rejoin = now.isTrigger != c.applied.isTrigger || now.layer != c.applied.layer;
+  if (BodyRecord* b = c.body) {
+    if (now.isTrigger != c.applied.isTrigger) {
+      detach(c);
+      c.applied = now;
+      if (reshape) buildShape(c);
+      attach(c);
+      return;
+    }
+    c.applied = now;
+    if (reshape) buildShape(c);
+    b->shapeDirty = true;
+    return;
+  }
+  if (rejoin) removeObject(c);
+  c.applied = now;
+  if (reshape) buildShape(c);
+  c.chain = chain;
+  placeStatic(c);
+}
+
+// A kinematic body outside Bullet's world, with no trigger volume and no joint there, takes no part
+// in the physics: its pose is not followed step by step (an animated crowd has thousands of these
+// body parts), only its fields, so that it joins in as soon as it may.
+bool PhysicsWorld::inert(const BodyRecord& b) {
+  if (b.inWorld || b.triggersInWorld || b.held() || !b.applied.isKinematic || b.shapeDirty) return false;
+  return !b.rigidbody->hasTargetPosition_ && !b.rigidbody->hasTargetRotation_;
+}
+
+// Bullet's pose for the body where its transform stands.
+btTransform PhysicsWorld::transformPose(const BodyRecord& b) {
+  const glm::quat rot = b.transform->rotation();
+  return toBt(b.transform->position() + rot * b.com, rot);
+}
+
+// Takes up the pose of a body that was inert, with no sweep from where it was last followed; one
+// that has no Bullet objects yet gets them there. Its chain stays as it was, so a scale change
+// meanwhile is still seen as a move by hand.
+void PhysicsWorld::catchUp(BodyRecord& b) {
+  if (!b.bullet) return makeBullet(b);
+  if (!b.poseStale) return;
+  b.poseStale = false;
+  const btTransform pose = transformPose(b);
+  b.body().setWorldTransform(pose);
+  b.body().setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::prepareBody(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  Transform& t = *b.transform;
+  if (inert(b)) {
+    b.poseStale = true;
+    refresh(b);  // a field edit may bring it in (rebuild places it at its transform)
+    return;
+  }
+  // One without Bullet objects that is to be put together anyway is made then, if it takes part.
+  const bool made = b.bullet || !b.shapeDirty;
+  if (made) catchUp(b);
+  // Bullet works out a kinematic body's velocity from its last two poses, for those in its
+  // world; the others keep the pose before this step's move so velocity() can do the same.
+  if (made && !b.inWorld) b.body().setInterpolationWorldTransform(b.body().getWorldTransform());
+  std::uint16_t depth = 0;
+  const std::uint32_t chain = chainOf(&t, nullptr, &depth);
+  if (depth != b.depth) orderDirty_ = true;
+  if (chain != b.chain) {
+    if (t.lossyScale() != b.scale) {
+      b.shapeDirty = true;
+      forSolids(b, [this](ColliderRecord& c) { buildShape(c); });
+      forTriggers(b, [this](ColliderRecord& c) { buildShape(c); });
+    }
+    if (!b.shapeDirty) {
+      // Moved by hand: a kinematic body sweeps there (Bullet derives its velocity from the move),
+      // a simulated one is put there and keeps its velocity.
+      const btTransform pose = transformPose(b);
+      b.body().setWorldTransform(pose);
+      if (!b.applied.isKinematic) b.body().setInterpolationWorldTransform(pose);
+      b.chain = chain;
+    }
+  }
+  refresh(b);
+  if (rb.hasTargetPosition_ || rb.hasTargetRotation_) {
+    // A kinematic body sweeps to its target (Bullet derives its velocity from the move). A
+    // simulated one is put there before the step, so that the step's forces and contacts still
+    // act on it: a crowd moved this way is pulled together and pushed apart by the physics.
+    catchUp(b);  // a target brings in one still without Bullet objects
+    const btTransform target = takeTarget(b);
+    b.body().setWorldTransform(target);
+    if (!b.applied.isKinematic) b.body().setInterpolationWorldTransform(target);
+    b.movedByTarget = true;
+  }
+  placeTriggers(b);
+}
+
+// The body pose that movePosition/moveRotation asked for; the part not asked for stays.
+btTransform PhysicsWorld::takeTarget(BodyRecord& b) {
+  Rigidbody& rb = *b.rigidbody;
+  const btTransform& now = b.body().getWorldTransform();
+  const glm::quat rot = rb.hasTargetRotation_ ? rb.targetRotation_ : toGlm(now.getRotation());
+  const glm::vec3 pos = rb.hasTargetPosition_ ? rb.targetPosition_ : toGlm(now.getOrigin()) - toGlm(now.getRotation()) * b.com;
+  rb.hasTargetPosition_ = rb.hasTargetRotation_ = false;
+  return toBt(pos + rot * b.com, rot);
+}
+
+void PhysicsWorld::placeTriggers(BodyRecord& b) {
+  if (!b.triggersInWorld) return;
+  const btTransform& pose = b.body().getWorldTransform();
+  forTriggers(b, [&](ColliderRecord& c) {
+    if (c.inWorld) c.object->setWorldTransform(pose * localPose(c));
+  });
+}
+
+void PhysicsWorld::prepareJoint(JointRecord& j) {
+  Joint& joint = *j.joint;
+  if (j.ownSeen != joint.gameObject().componentsVersion()) {
+    j.ownSeen = joint.gameObject().componentsVersion();
+    j.own = joint.getComponent<Rigidbody>();
+  }
+  BodyRecord* a = j.own && !j.own->destroyed() ? j.own->record_ : nullptr;
+  Rigidbody* other = joint.connectedBody.get();
+  BodyRecord* b = other && !other->destroyed() ? other->record_ : nullptr;
+  const detail::FormedJoint* f = j.formed.get();
+  const bool same = f && f->a == a && f->b == b && f->connected == joint.connectedBody.id() && f->anchor == joint.anchor &&
+                    f->axis == joint.axis && f->swing == joint.swingLimit && f->twist == joint.twistLimit;
+  // Between two kinematic bodies a joint holds nothing (each goes where it is moved), so it is
+  // only formed once one side is simulated: an animated character's parts, all kinematic
+  // triggers, then stay out of Bullet's broadphase until the character turns into a ragdoll.
+  const bool holds = a && b && a != b && !(a->applied.isKinematic && b->applied.isKinematic);
+  if (same && holds) return;
+  removeConstraint(j);
+  if (!holds) return;
+
+  catchUp(*a);
+  catchUp(*b);
+  const Transform& t = joint.transform();
+  const glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(1, 0, 0);
+  // Bullet twists about the frame's X axis.
+  const btTransform frame = toBt(t.transformPoint(joint.anchor), t.rotation() * glm::rotation(glm::vec3(1, 0, 0), axis));
+  const btTransform frameA = a->body().getWorldTransform().inverse() * frame;
+  const btTransform frameB = b->body().getWorldTransform().inverse() * frame;
+  auto formed = std::make_unique<detail::FormedJoint>();
+  formed->constraint = std::make_unique<btConeTwistConstraint>(a->body(), b->body(), frameA, frameB);
+  const float swing = glm::radians(std::clamp(joint.swingLimit, 0.0f, 180.0f));
+  formed->constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit, 0.0f, 180.0f)));
+  enterWorld(*a);
+  enterWorld(*b);
+  bt_->world.addConstraint(formed->constraint.get(), true);
+  a->bullet->joints.push_back(&j);
+  b->bullet->joints.push_back(&j);
+  formed->a = a;
+  formed->b = b;
+  formed->connected = joint.connectedBody.id();
+  formed->anchor = joint.anchor;
+  formed->axis = joint.axis;
+  formed->swing = joint.swingLimit;
+  formed->twist = joint.twistLimit;
+  j.formed = std::move(formed);
+}
+
+void PhysicsWorld::writeBack() {
+  for (auto& rec : bodies_) {
+    BodyRecord& b = *rec;
+    const bool simulated = !b.applied.isKinematic;
+    if (!simulated && !b.movedByTarget) continue;
+    b.movedByTarget = false;
+    const btTransform& pose = b.body().getWorldTransform();
+    const glm::quat rot = toGlm(pose.getRotation());
+    Transform& t = *b.transform;
+    t.setPositionAndRotation(toGlm(pose.getOrigin()) - rot * b.com, rot);
+    // Parents come first in the list, so this already counts a parent body's write.
+    b.chain = chainOf(&t, nullptr);
+  }
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+  if (dt != dt_) {
+    dt_ = dt;
+    applySettingsToAll();
+  }
+  purgeDestroyed();
+  sweep(colliders_, [this](ColliderRecord& c) { prepareCollider(c); });
+  if (orderDirty_) {
+    std::sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq; });
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+    orderDirty_ = false;
+  }
+  sweep(bodies_, [this](BodyRecord& b) { prepareBody(b); });
+  sweep(joints_, [this](JointRecord& j) { prepareJoint(j); });
+
+  bt_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
+
+  writeBack();
+  contacts_.gather(bt_->dispatcher);
+  contacts_.dispatch();
+}
+
+PhysicsWorld::Motion PhysicsWorld::kinematicVelocity(const BodyRecord& b) const {
+  if (b.poseStale) return {glm::vec3(0.0f), glm::vec3(0.0f)};  // inert: no part in the physics
+  btVector3 linear, angular;
+  btTransformUtil::calculateVelocity(b.body().getInterpolationWorldTransform(), b.body().getWorldTransform(), dt_, linear,
+                                     angular);
+  return {toGlm(linear), toGlm(angular)};
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// When a thrown-off body leaves the physics and the picture. A fallen body lies where it fell for
+// as long as the player may see it, so it is retired only once
+//   - no part of it is in the main camera's view, or
+//   - it has come to rest away from the play (farther than kPlayReach from the crowd's leader).
+// What bounds the cost instead is a cap: beyond kMaxLive live bodies the oldest goes first.
+// Bodies move thrown -> live -> retired (parts inactive), never back. The whole rule is here, so
+// that bodies at rest can later be put to sleep or taken out of the physics in this one place.
+#include "engine/core/Ref.hpp"
+
+#include <deque>
+
+class CharacterCtrl;
+
+class RagdollRetirement {
+public:
+  static constexpr float kCheckSeconds = 0.25f;  // how often a live body is looked at
+  static constexpr int kMaxLive = 40;
+  static constexpr float kRestSpeed = 0.1f;  // units a second, for every part
+  static constexpr float kPlayReach = 15;
+
+  // A body was just thrown off; the oldest live ones are retired at once past the cap.
+  static void thrown(CharacterCtrl& body);
+  // Whether a live body should go now (looked at every kCheckSeconds).
+  static bool due(const CharacterCtrl& body);
+  static bool live(const CharacterCtrl& body);
+  static void retire(CharacterCtrl& body);
+
+private:
+  static bool inView(const CharacterCtrl& body);
+  static bool atRest(const CharacterCtrl& body);
+  static bool awayFromPlay(const CharacterCtrl& body);
+
+  static inline std::deque<engine::Ref<CharacterCtrl>> live_;  // oldest first
+};
