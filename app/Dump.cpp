@@ -1,5 +1,6 @@
 #include "app/Dump.hpp"
 
+#include "app/GameLayers.hpp"
 #include "engine/assets/JsonFields.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
@@ -14,28 +15,30 @@ std::string describe(engine::ObjectId id) {
   return "<missing>";
 }
 
-void print(const engine::GameObject& go, int depth, std::ostream& out) {
+void print(const engine::GameObject& go, const engine::CollisionLayers& layers, int depth, std::ostream& out) {
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   out << indent << go.name;
   if (!go.activeSelf()) out << " (inactive)";
-  if (go.layer != 0) out << " layer=" << go.layer;
+  if (go.layer != 0) out << " layer=" << (layers.name(go.layer).empty() ? std::to_string(go.layer) : layers.name(go.layer));
   out << '\n';
   for (auto& c : go.components()) {
     auto fields = engine::writeFields([&](engine::FieldVisitor& v) { c->fields(v); }, describe);
     out << indent << "  [" << c->typeName() << (c->enabled() ? "" : ", disabled") << "] " << fields.dump() << '\n';
   }
-  for (engine::Transform* child : go.transform().children()) print(child->gameObject(), depth + 1, out);
+  for (engine::Transform* child : go.transform().children()) print(child->gameObject(), layers, depth + 1, out);
 }
 
 }  // namespace
 
 bool dumpScene(const std::filesystem::path& assetRoot, const std::string& scene, std::ostream& out) {
+  engine::CollisionLayers layers;
+  if (!loadGameLayers(assetRoot, layers)) return false;
   engine::World world;
-  engine::SceneLoader loader(world, assetRoot);
+  engine::SceneLoader loader(world, assetRoot, layers.byName());
   auto built = loader.loadScene(scene);
   if (!built) return false;
   out << "scene " << built->name << '\n';
-  for (engine::GameObject* root : built->roots) print(*root, 1, out);
+  for (engine::GameObject* root : built->roots) print(*root, layers, 1, out);
   return true;
 }
 

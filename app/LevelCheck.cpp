@@ -1,7 +1,8 @@
 #include "app/LevelCheck.hpp"
 
 #include "app/AssetFolder.hpp"
-#include "app/Runner.hpp"
+#include "app/RunMonitor.hpp"
+#include "app/Session.hpp"
 #include "engine/assets/LoadError.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "platform/log/Log.hpp"
@@ -32,8 +33,12 @@ Played play(const Options& base, const std::string& scene, bool steers) {
   o.levelFile = scene;
   o.dataDir = base.dataDir;
   o.seed = base.seed;
-  std::vector<LevelFigures> levels;
-  if (run(o, &levels) != 0) return {std::nullopt, "could not be played"};
+  Session session(o);
+  if (session.start())
+    while (session.frame()) {
+    }
+  if (session.finish() != 0) return {std::nullopt, "could not be played"};
+  const auto& levels = session.levels();
   if (levels.empty()) return {std::nullopt, fmt::format("no outcome after {} s", kMostFrames / 60)};
   return {levels.front(), {}};
 }

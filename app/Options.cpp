@@ -88,9 +88,15 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--overview") o.overview = true;
     else if (arg == "--check-levels") o.checkLevels = true;
     else if (arg == "--debug-keys") o.debugKeys = true;
-    else if (arg == "--help" || arg == "-h") throw UsageError("");
+    else if (arg == "--help" || arg == "-h") return Options{.help = true};
     else throw UsageError("unknown option \"" + std::string(arg) + "\"");
   }
+  if ((o.screenshotFile || !o.shots.empty()) && o.headless)
+    throw UsageError(std::string(o.screenshotFile ? "--screenshot" : "--shot-at") + " needs the window; drop --headless");
+  if (o.inputFile && o.autoplay) throw UsageError("--input and --autoplay both drive the game; choose one");
+  if (o.overview && !(o.levelFile && o.screenshotFile)) throw UsageError("--overview needs --level FILE and --screenshot FILE");
+  if (o.checkLevels && (o.autoplay || o.inputFile || o.screenshotFile || !o.shots.empty() || o.frames || o.levels || o.traceFile))
+    throw UsageError("--check-levels plays the levels itself; it takes only --level, --data and --seed");
   return o;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The command line of swarmclimb.
+#include "app/Failure.hpp"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,10 @@ struct Options {
   bool quiet = false;     // headless, without a line per level outcome
   bool botSteers = true;  // false: the bot taps the buttons and holds on, never steering
   bool debugKeys = false;  // W and L decide each level
+  bool help = false;
 };
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-Options parseOptions(int argc, char** argv);  // throws UsageError
+Options parseOptions(int argc, char** argv);  // throws UsageError, also for options that exclude each other
 const char* usage();
 
 }  // namespace app

@@ -7,10 +7,12 @@ int main(int argc, char** argv) {
   app::Options options;
   try {
     options = app::parseOptions(argc, argv);
-  } catch (const app::UsageError& e) {
-    if (*e.what()) std::cerr << "swarmclimb: " << e.what() << '\n';
+  } catch (const app::Failure& failure) {
+    return app::report(failure, std::cerr);
+  }
+  if (options.help) {
     std::cerr << app::usage();
-    return *e.what() ? 2 : 0;
+    return 0;
   }
   return app::run(options);
 }

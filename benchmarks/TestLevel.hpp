@@ -34,7 +34,7 @@ inline void installLevelSystems(engine::World& world) {
 
 // Loads and wakes the test level; false if it could not be loaded.
 inline bool loadTestLevel(engine::World& world) {
-  engine::SceneLoader loader(world, "assets");
+  engine::SceneLoader loader(world, "assets", world.system<engine::PhysicsWorld>()->layers().byName());
   auto built = loader.loadScene("scenes/level_test.json");
   if (!built) return false;
   world.activate(built->roots);

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/FlowComponents.hpp"
@@ -71,7 +72,14 @@ void BM_NextLevel(benchmark::State& state) {
   Data data;
   engine::World world;
   engine::UiSystem::install(world);
-  engine::installScenes(world, "assets");
+  auto& physics = engine::PhysicsWorld::install(world);
+  engine::CollisionLayers layers;
+  if (!layers.load("assets/physics.json")) {
+    state.SkipWithError("assets/physics.json did not load");
+    return;
+  }
+  physics.setLayers(layers);
+  engine::installScenes(world, "assets", physics.layers().byName());
   world.sceneManager().loadNow(0);
   // The boot scene waits half a second; a level scene that fails to load never arrives.
   for (int i = 0; i < 600 && world.sceneManager().activeScene().buildIndex < 1; ++i) world.frame(1.0f / 60);

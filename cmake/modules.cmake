@@ -1,6 +1,8 @@
 # Libraries, lowest first: each may use only those above it.
 swarm_module(platform_log platform/log fmt::fmt spdlog::spdlog)
-swarm_module(engine_core engine/core platform_log glm::glm)
+# Files (capped reads, JSON and PNG files) sit beneath the engine, so that every loader reads the same way.
+swarm_module(platform_files platform/files platform_log glm::glm PkgConfig::STB nlohmann_json::nlohmann_json)
+swarm_module(engine_core engine/core platform_log platform_files glm::glm)
 target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
 
@@ -21,8 +23,7 @@ swarm_module(engine_components engine/components engine_physics engine_anim engi
 # Platform services
 swarm_module(platform_sqlite platform/sqlite platform_log SQLite::SQLite3)
 swarm_module(platform_prefs platform/prefs platform_sqlite)
-swarm_module(platform_files platform/files platform_log glm::glm PkgConfig::STB)
-swarm_module(platform_outbox platform/outbox platform_sqlite nlohmann_json::nlohmann_json)
+swarm_module(platform_outbox platform/outbox platform_sqlite platform_files nlohmann_json::nlohmann_json)
 swarm_module(platform_social platform/social platform_outbox platform_files)
 swarm_module(platform_attribution platform/attribution platform_outbox)
 
@@ -63,6 +64,9 @@ swarm_tests(test_flow tests/flow flow)
 swarm_tests(test_app tests/app swarm_app nlohmann_json::nlohmann_json)
 target_compile_definitions(test_app PRIVATE SWARMCLIMB_BINARY="$<TARGET_FILE:swarmclimb>" SWARMCLIMB_ASSETS="${SWARMCLIMB_ASSET_DIR}")
 add_dependencies(test_app swarmclimb)
+# The enemy ragdoll prefabs are made from the climber's by a script: they must be current.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME RagdollPrefabsAreCurrent COMMAND ${Python3_EXECUTABLE} scripts/ragdolls.py --check WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
 # Benchmarks: one program per file, each with the whole game at hand.
 if(SWARMCLIMB_BENCH)

@@ -5,6 +5,7 @@
 #include "game/GameManager.hpp"
 #include "game/PlayerController.hpp"
 #include "track/Charge.hpp"
+#include "track/HitBurst.hpp"
 
 void EnemyCtrl::fields(engine::FieldVisitor& v) {
   v.field("triggerdist", triggerdist);
@@ -32,7 +33,9 @@ void EnemyCtrl::trade(const engine::Collider& other) {
   const engine::Rigidbody* body = other.attachedRigidbody();
   PlayerController* climber = body ? body->gameObject().getComponent<PlayerController>() : nullptr;
   GameManager* gm = GameManager::live();
-  if (climber && gm && gm->removeparticular(climber)) Die();
+  if (!climber || !gm || !gm->removeparticular(climber)) return;
+  HitBurst::at(world(), transform().position(), {1, 0.45f, 0.35f, 1});
+  Die();
 }
 
 void EnemyCtrl::Die() {

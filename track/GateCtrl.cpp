@@ -4,6 +4,7 @@
 #include "engine/core/Instantiate.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/ui/Renderer.hpp"
+#include "engine/ui/WorldText.hpp"
 #include "game/GameManager.hpp"
 #include "platform/log/Log.hpp"
 #include "track/baloonscript.hpp"
@@ -101,4 +102,6 @@ void GateCtrl::launchLabel() {
   if (!holder) holder = &label->transform();
   engine::GameObject& flying = engine::instantiate(holder->gameObject(), holder->position(), holder->rotation());
   flying.addComponent<baloonscript>();
+  // It rises through the crowd's count: on the screen it steps up out of the count's way.
+  for (engine::WorldText* text : flying.getComponentsInChildren<engine::WorldText>(true)) text->yields = true;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "platform/files/JsonFile.hpp"
 
 #include <cmath>
 #include <limits>
@@ -19,10 +20,7 @@ struct BadValue {
   std::string what;
 };
 
-std::string describe(const json& v) {
-  std::string s = v.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string describe(const json& v) { return platform::files::jsonExcerpt(v); }
 
 [[noreturn]] void expected(const char* what, const json& v) { throw BadValue{std::string("expected ") + what + ", got " + describe(v)}; }
 

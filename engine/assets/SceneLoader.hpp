@@ -30,10 +30,9 @@ class World;
 
 class SceneLoader {
 public:
-  SceneLoader(World& world, std::filesystem::path assetRoot);
-
-  // Layer names in files ("layer": "Crowd"); plain numbers always work.
-  std::function<std::optional<int>(const std::string&)> layerByName;
+  // layerByName reads layer names in files ("layer": "Crowd"); plain numbers always work.
+  SceneLoader(World& world, std::filesystem::path assetRoot,
+              std::function<std::optional<int>(const std::string&)> layerByName = {});
 
   // Staged objects of the scene, or nothing after logging the error line.
   std::optional<BuiltScene> loadScene(const std::string& path);
@@ -52,6 +51,7 @@ private:
   void applyFields(Scope& scope);
   ObjectId resolve(const std::string& text, const RefType& type, Scope& scope);
 
+  std::function<std::optional<int>(const std::string&)> layerByName_;
   World& world_;
   std::filesystem::path root_;
   std::map<std::string, nlohmann::json> files_;

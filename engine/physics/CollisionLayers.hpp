@@ -3,6 +3,7 @@
 // out of the broadphase altogether.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
   const std::string& name(int layer) const;
   int find(std::string_view name) const;  // -1 when no layer has that name
   void setName(int layer, std::string name);
+  // find for the scene loader ("layer": "Crowd"), nothing for an unknown name; it reads this
+  // object, which must outlive it.
+  std::function<std::optional<int>(const std::string&)> byName() const;
 
   // {"layers": {"Default": 0, "Crowd": 8}, "ignore": [["Crowd", "Crowd"]]}: every pair collides
   // unless listed under "ignore"; "*" there stands for every layer. On bad data logs one line

@@ -19,9 +19,12 @@ struct SceneFiles : ::testing::Test {
   SceneFiles() {
     app::registerComponents();
     engine::UiSystem::install(rig.world);
-    engine::PhysicsWorld::install(rig.world);
+    auto& physics = engine::PhysicsWorld::install(rig.world);
+    engine::CollisionLayers layers;
+    EXPECT_TRUE(layers.load("assets/physics.json"));
+    physics.setLayers(layers);
     engine::AnimatorSystem::install(rig.world, "assets");
-    engine::installScenes(rig.world, "assets");
+    engine::installScenes(rig.world, "assets", physics.layers().byName());
   }
   test::FlowRig rig;
 };

@@ -73,10 +73,27 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
   assets.write("prefabs/a.json", R"({"objects": [{"name": "A", "prefab": "prefabs/b.json"}]})");
   assets.write("prefabs/b.json", R"({"objects": [{"name": "B", "prefab": "prefabs/a.json"}]})");
   assets.write("prefabs/ok.json", R"({"objects": [{"name": "Ok", "components": [{"type": "Recorder"}]}]})");
+  // A chain of `levels` objects, each the only child of the one before, the last one `innermost`.
+  auto chain = [](int levels, const std::string& innermost) {
+    std::string text = innermost;
+    for (int i = 0; i < levels; ++i) text = R"({"name": "L", "children": [)" + text + "]}";
+    return text;
+  };
+  assets.write("prefabs/tall.json", R"({"objects": [)" + chain(40, R"({"name": "T", "prefab": "prefabs/ok.json"})") + "]}");
+  const std::string deepArray = std::string(50000, '[') + std::string(50000, ']');
   struct Case {
-    const char* scene;
+    std::string scene;
     const char* line;
   } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": )" + deepArray + "}]}]}",
+       "scenes/bad.json: objects/0/components/0/…: nested too deeply (more than 100 levels)"},
+      {R"({"objects": [)" + chain(30000, "{}") + "]}", "scenes/bad.json: objects/0/children/0/…: nested too deeply"},
+      {R"({"objects": [)" + chain(40, R"({"name": "P", "prefab": "prefabs/tall.json"})") + "]}",
+       "prefabs/tall.json: L: children nested too deeply (more than 64 levels)"},
+      {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+       "scenes/bad.json: A.position: expected [x, y, z] of finite 32-bit numbers, got [1e+39,0,0]"},
+      {R"({"objects": [{"name": "A", "rotation": [0, -3.5e38, 0]}]})", "scenes/bad.json: A.rotation: expected [x, y, z] of finite"},
+      {R"({"objects": [{"name": "A", "scale": [1, 1, 1e300]}]})", "scenes/bad.json: A.scale: expected [x, y, z] of finite"},
       {R"({"objects": [{"name": "A",, }]})", "scenes/bad.json: parse error at line 1, column 27"},
       {R"({"objects": [{"name": "A", "position": [1E400, 0, 0]}]})", "scenes/bad.json: number overflow parsing '1E400'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", R"(scenes/bad.json: A.Nope: unknown component type "Nope")"},
@@ -105,10 +122,43 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
     assets.write("scenes/bad.json", c.scene);
     engine::SceneLoader fresh(world, assets.path());
     platform::log::ScopedCapture log;
-    EXPECT_FALSE(fresh.loadScene("scenes/bad.json")) << c.scene;
-    ASSERT_EQ(log->lines.size(), 1u) << c.scene;
-    EXPECT_EQ(log->lines[0].text.rfind(c.line, 0), 0u) << log->lines[0].text;
-    EXPECT_EQ(world.objectCount(), 0u) << "nothing half-built stays: " << c.scene;
+    const std::string shown = c.scene.substr(0, 120);
+    EXPECT_FALSE(fresh.loadScene("scenes/bad.json")) << shown;
+    ASSERT_EQ(log->lines.size(), 1u) << shown;
+    EXPECT_EQ(log->lines[0].text.rfind(c.line, 0), 0u) << log->lines[0].text.substr(0, 300);
+    EXPECT_EQ(world.objectCount(), 0u) << "nothing half-built stays: " << shown;
+  }
+}
+
+// Layers are written by name, as the game's layer file names them; a number still works.
+TEST_F(SceneLoaderTest, LayersByNameOrNumber) {
+  auto byName = [](const std::string& name) -> std::optional<int> {
+    if (name == "Default") return 0;
+    if (name == "Crowd") return 8;
+    return std::nullopt;
+  };
+  struct Case {
+    const char* layer;
+    bool names;  // the loader knows the layer names
+    int index;   // -1: refused
+  } cases[] = {
+      {R"("Crowd")", true, 8}, {"3", true, 3}, {R"("Default")", false, 0}, {R"("Nope")", true, -1},
+      {R"("Crowd")", false, -1}, {"40", true, -1}, {"-1", true, -1}, {"1.5", true, -1},
+  };
+  for (const Case& c : cases) {
+    assets.write("scenes/layer.json", std::string(R"({"objects": [{"name": "A", "layer": )") + c.layer + "}]}");
+    engine::SceneLoader fresh(world, assets.path(), c.names ? byName : std::function<std::optional<int>(const std::string&)>{});
+    platform::log::ScopedCapture log;
+    auto built = fresh.loadScene("scenes/layer.json");
+    if (c.index < 0) {
+      EXPECT_FALSE(built) << c.layer;
+      ASSERT_EQ(log->lines.size(), 1u) << c.layer;
+      EXPECT_EQ(log->lines[0].text, std::string("scenes/layer.json: A.layer: unknown layer ") + c.layer);
+      continue;
+    }
+    ASSERT_TRUE(built) << c.layer;
+    EXPECT_EQ(built->roots[0]->layer, c.index) << c.layer;
+    world.destroyImmediate(*built->roots[0]);
   }
 }
 

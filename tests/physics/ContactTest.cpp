@@ -242,24 +242,25 @@ TEST_F(ContactTest, LayerMatrixKeepsIgnoredPairsApart) {
   physics.setLayers(layers);
 
   struct Case {
-    int a, b;
+    const char *a, *b;
     bool meets;
-    int movedTo;  // y's layer afterwards
+    const char* movedTo;  // y's layer afterwards
     bool meetsAfter;
   };
-  for (Case c : {Case{8, 8, false, 0, true}, Case{8, 9, true, 8, false}, Case{0, 8, true, 9, true}}) {
+  for (Case c : {Case{"Crowd", "Crowd", false, "Default", true}, Case{"Crowd", "Gate", true, "Crowd", false},
+                 Case{"Default", "Crowd", true, "Gate", true}}) {
     Rigidbody& x = ball("x", {0, 0, 0});
     x.isKinematic = true;
     x.getComponent<SphereCollider>()->isTrigger = true;
-    x.gameObject().layer = c.a;
+    x.gameObject().layer = layers.find(c.a);
     auto& log = x.gameObject().addComponent<Recorder>();
     Rigidbody& y = ball("y", {0.3f, 0, 0});
     y.isKinematic = true;
-    y.gameObject().layer = c.b;
+    y.gameObject().layer = layers.find(c.b);
     step(2);
     EXPECT_EQ(log.count("tenter:y"), c.meets ? 1 : 0) << c.a << " vs " << c.b;
     // Moving a layer at run time filters the pair again.
-    y.gameObject().layer = c.movedTo;
+    y.gameObject().layer = layers.find(c.movedTo);
     step(2);
     EXPECT_EQ(log.count("tenter:y"), c.meets || c.meetsAfter ? 1 : 0) << c.a << " vs " << c.movedTo;
     EXPECT_EQ(log.count("texit:y"), c.meets && !c.meetsAfter ? 1 : 0) << c.a << " vs " << c.movedTo;
@@ -300,10 +301,10 @@ TEST_F(ContactTest, BodyOnALayerThatMeetsNothingCollidesOnceItsLayerMeetsAgain) 
   box("ledge", {0, -5.5f, 0}, {10, 1, 10}, false);
   box("floor", {0, -20.5f, 0}, {10, 1, 10}, false);
   Rigidbody& ball_ = ball("ball", {0, 0, 0}, true);
-  ball_.gameObject().layer = 9;
+  ball_.gameObject().layer = layers.find("Ghost");
   step(80);  // falls through the ledge
   EXPECT_LT(ball_.transform().position().y, -10.0f);
-  ball_.gameObject().layer = 0;
+  ball_.gameObject().layer = layers.find("Default");
   step(100);
   EXPECT_NEAR(ball_.transform().position().y, -19.5f, 0.1f) << "rests on the floor";
 }

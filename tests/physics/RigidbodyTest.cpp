@@ -6,6 +6,9 @@ namespace physics_test {
 
 using RigidbodyTest = PhysicsFixture;
 
+// Body parts on a layer of their own that meets nothing, as a crowd's are.
+constexpr const char* kPartsMeetNothing = R"({"layers": {"Default": 0, "Parts": 9}, "ignore": [["Parts", "*"]]})";
+
 TEST_F(RigidbodyTest, DragFollowsTheLinearDragFormulaOverFiftySteps) {
   for (float drag : {0.0f, 0.5f, 2.0f, 10.0f}) {
     Rigidbody& rb = ball("b", {0, 0, 0});
@@ -273,8 +276,7 @@ TEST_F(RigidbodyTest, BallsOfEachSizeAndScaleRestAtTheirOwnHeight) {
 // into the physics finds it where its transform is, not where it was last followed.
 TEST_F(RigidbodyTest, InertPartJoinsThePhysicsWhereItsTransformIs) {
   CollisionLayers layers;
-  layers.setName(9, "Parts");
-  for (int other = 0; other < CollisionLayers::kCount; ++other) layers.setCollides(9, other, false);
+  ASSERT_TRUE(layers.parse(kPartsMeetNothing, "physics.json"));
   physics.setLayers(layers);
   struct Case {
     const char* name;
@@ -288,7 +290,7 @@ TEST_F(RigidbodyTest, InertPartJoinsThePhysicsWhereItsTransformIs) {
   };
   for (const Case& c : cases) {
     Rigidbody& part = ball("part", {0, 0, 0});
-    part.gameObject().layer = 9;
+    part.gameObject().layer = layers.find("Parts");
     part.isKinematic = true;
     part.getComponent<SphereCollider>()->isTrigger = true;
     step();
@@ -355,13 +357,12 @@ namespace physics_test {
 struct InertPartTest : RigidbodyTest {
   void SetUp() override {
     CollisionLayers layers;
-    layers.setName(9, "Parts");
-    for (int other = 0; other < CollisionLayers::kCount; ++other) layers.setCollides(9, other, false);
+    ASSERT_TRUE(layers.parse(kPartsMeetNothing, "physics.json"));
     physics.setLayers(layers);
   }
   Rigidbody& part(const std::string& name, glm::vec3 position) {
     Rigidbody& rb = ball(name, position);
-    rb.gameObject().layer = 9;
+    rb.gameObject().layer = physics.layers().find("Parts");
     rb.isKinematic = true;
     rb.getComponent<SphereCollider>()->isTrigger = true;
     return rb;
@@ -391,7 +392,7 @@ TEST_F(InertPartTest, PartOnAMeetingLayerReportsItsTriggers) {
   box("gate", {0.5f, 0, 0}, {1, 1, 1}, false);
   step(2);
   EXPECT_TRUE(log.log.empty());
-  rb.gameObject().layer = 0;
+  rb.gameObject().layer = physics.layers().find("Default");
   step(2);
   EXPECT_EQ(log.count("tenter:gate"), 1);
 }

@@ -18,7 +18,7 @@ struct GateScene : test::CrowdScene {
   GateCtrl& makeGate(const std::string& name, bool additive, float value, glm::vec3 at = {0, 10, -0.5f}) {
     engine::GameObject& go = world.createObject(name);
     go.transform().setPosition(at);
-    go.layer = 10;
+    go.layer = physics.layers().find("Track");
     go.addComponent<engine::BoxCollider>().isTrigger = true;
     engine::GameObject& panel = world.createObject("Panel", &go.transform());
     panel.addComponent<engine::Renderer>();

@@ -15,7 +15,7 @@ namespace {
 TEST(LevelSceneTest, CrowdClimbsToTheBossAndStartsTheFight) {
   engine::World world;
   test::PointerScript& pointer = test::installLevelSystems(world);
-  engine::SceneLoader loader(world, "assets");
+  engine::SceneLoader loader(world, "assets", world.system<engine::PhysicsWorld>()->layers().byName());
   auto built = loader.loadScene("scenes/level_test.json");
   ASSERT_TRUE(built);
   world.activate(built->roots);

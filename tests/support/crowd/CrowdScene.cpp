@@ -77,7 +77,7 @@ engine::GameObject& placed(engine::World& world, const std::string& name, glm::v
 CrowdScene::CrowdScene()
     : pointer(installLevelSystems(world)),
       physics(*world.system<engine::PhysicsWorld>()),
-      loader(world, "assets"),
+      loader(world, "assets", physics.layers().byName()),
       climberPrefab(loader.prefabAsset("prefabs/climber.json")),
       camera(with<engine::Camera>(placed(world, "Main Camera", {0, 4, -9})).transform()),
       follower(with<OffsetFolloer>(camera.gameObject())),

@@ -1,0 +1,281 @@
+#include "app/Session.hpp"
+
+#include "app/AssetFolder.hpp"
+#include "app/Bot.hpp"
+#include "app/GameLayers.hpp"
+#include "app/LevelTrial.hpp"
+#include "app/Overview.hpp"
+#include "app/PlatformSetup.hpp"
+#include "app/Registration.hpp"
+#include "app/RunMonitor.hpp"
+#include "app/RunStats.hpp"
+#include "app/ScreenMessage.hpp"
+#include "app/Trace.hpp"
+#include "engine/anim/AnimatorSystem.hpp"
+#include "engine/assets/LoadError.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Window.hpp"
+#include "engine/render/WindowInput.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "flow/LevelDebugKeys.hpp"
+#include "game/GameManager.hpp"
+#include "platform/files/DataFolder.hpp"
+#include "platform/files/Png.hpp"
+#include "platform/files/WholeFile.hpp"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace app {
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+
+// Empties the window's event queue (unread, it would fill up and drop the quit) and says
+// whether the desktop asked the program to quit.
+bool drainDesktopEvents() {
+  bool quit = false;
+  for (SDL_Event event; SDL_PollEvent(&event);) quit |= event.type == SDL_QUIT;
+  return quit;
+}
+
+// The engine services every run has: physics with the game's layers, the animator, UI and input.
+// A broken layer file stops the run: without its matrix the crowd would collide with itself.
+void installSystems(engine::World& world, const std::filesystem::path& assets) {
+  engine::CollisionLayers layers;
+  if (!loadGameLayers(assets, layers)) throw Failure::alreadyLogged();
+  auto& physics = engine::PhysicsWorld::install(world);
+  physics.setLayers(layers);
+  engine::AnimatorSystem::install(world, assets);
+  engine::UiSystem::install(world);
+  try {
+    engine::installScenes(world, assets, physics.layers().byName());
+  } catch (const engine::LoadError& e) {
+    throw Failure(e.what());
+  }
+}
+
+void saveScreenshot(const engine::Window& window, const std::string& file) {
+  platform::files::Image image{window.width(), window.height(), window.readPixels()};
+  std::string error;
+  auto png = platform::files::encodePng(image, error);
+  if (png.empty() || !platform::files::writeFileAtomic(file, png, error))
+    throw Failure("cannot save the screenshot " + file + ": " + error);
+}
+
+// A level that could not be built leaves the last scene running, its pass panel still up; play
+// must not go on from there as if the level had loaded. The scene is cleared and, in a window,
+// a panel says what happened (the error line already named the file and field).
+void stopPlay(engine::World& world, const std::string& scene, bool window) {
+  for (engine::GameObject* root : world.roots())
+    if (!root->keptAcrossLoads()) world.destroy(*root);
+  if (window) showScreenMessage(world, "This level could not be loaded:\n" + scene, MessageKind::Panel);
+}
+
+}  // namespace
+
+std::filesystem::path dataFolder(const Options& options) {
+  const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
+  if (!data) throw Failure("no data folder: give --data DIR (neither XDG_DATA_HOME nor HOME is set)");
+  std::string error;
+  if (!platform::files::createFolder(*data, error)) throw Failure("cannot create the data folder " + data->string() + ": " + error);
+  return *data;
+}
+
+Session::Session(Options options) : options_(std::move(options)) {}
+
+Session::~Session() = default;
+
+template <class Step>
+bool Session::guarded(Step step) {
+  if (failed_ || over_) return false;
+  try {
+    return step();
+  } catch (const Failure& failure) {
+    failed_ = report(failure, std::cerr);
+    return false;
+  }
+}
+
+bool Session::start() {
+  return guarded([this] {
+    setUp();
+    return true;
+  });
+}
+
+bool Session::frame() {
+  return guarded([this] {
+    over_ = step();
+    return !over_;
+  });
+}
+
+int Session::finish() {
+  if (failed_) return *failed_;
+  try {
+    checkOutputs();
+  } catch (const Failure& failure) {
+    return report(failure, std::cerr);
+  }
+  return 0;
+}
+
+void Session::setUp() {
+  const std::filesystem::path assets = assetFolder();
+  data_ = dataFolder(options_);
+  registerComponents();
+  std::optional<std::filesystem::path> profile;
+  if (options_.socialProfile) profile = *options_.socialProfile;
+  if (options_.levelFile) {
+    level_ = sceneInAssetFolder(assets, *options_.levelFile);
+    std::error_code ec;
+    if (!level_ || !std::filesystem::is_regular_file(assets / *level_, ec))
+      throw Failure("\"" + *options_.levelFile + "\" is not a file inside the asset folder " + assets.string());
+  }
+  platform_ = std::make_unique<PlatformSetup>(data_, profile, !level_);
+  if (platform_->folderInUse()) throw Failure("the data folder " + data_.string() + " is in use by another copy of the game");
+  if (!options_.headless) {
+    try {
+      window_ = std::make_unique<engine::Window>("swarmclimb", 540, 960);
+    } catch (const std::exception& e) {
+      throw Failure(std::string(e.what()) + " (use --headless to run without a window)");
+    }
+  }
+  world_ = std::make_unique<engine::World>(options_.seed);
+  platform_->deliverTo(world_.get());
+  if (options_.traceFile) {
+    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_);
+    if (!trace_->ok()) throw Failure("cannot write the trace file " + *options_.traceFile);
+  }
+  if (options_.statsFile) {
+    stats_ = std::make_unique<RunStats>(*options_.statsFile, *world_);
+    if (!stats_->ok()) throw Failure("cannot write the stats file " + *options_.statsFile);
+  }
+  monitor_ = std::make_unique<RunMonitor>(*world_, platform_->outbox(), trace_.get(),
+                                          options_.headless && !options_.quiet ? &std::cout : nullptr, stats_.get());
+  installSystems(*world_, assets);
+  if (level_) playOnly(*world_, *level_);
+  input_ = &engine::Input::install(*world_);
+  if (window_) engine::RenderSystem::install(*world_, *window_, assets);
+  installInput();
+  if (options_.debugKeys)
+    world_->sceneManager().addLoadedListener([](const engine::Scene&) {
+      if (GameManager* gm = GameManager::live()) gm->gameObject().addComponent<LevelDebugKeys>();
+    });
+  if (!world_->sceneManager().loadNow(0)) throw Failure("the boot scene could not be loaded");
+  if (level_) cycleThroughOne(*world_);
+  // The overview is taken once the level has run a frame: its hives have spawned, its labels
+  // show their values.
+  if (options_.overview)
+    world_->sceneManager().addLoadedListener([this](const engine::Scene& scene) { levelFrames_ = scene.buildIndex >= 1 ? 0 : -1; });
+
+  // Headless, replayed and timed-shot runs step by a fixed 1/60 s so that they repeat exactly
+  // (a shot then shows the moment a headless run's trace names); a played window follows the
+  // clock (a long stall counts as a tenth of a second).
+  fixedStep_ = !window_ || options_.inputFile || !options_.shots.empty() || options_.overview;
+  shots_ = options_.shots;
+  std::stable_sort(shots_.begin(), shots_.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
+  last_ = std::chrono::steady_clock::now();
+}
+
+// The window's own input, replaced by a replay or the bot, and recorded if asked.
+void Session::installInput() {
+  if (window_) {
+    auto source = std::make_unique<engine::WindowInput>(*window_);
+    windowInput_ = source.get();
+    input_->setSource(std::move(source));
+  }
+  std::string error;
+  if (options_.inputFile) {
+    auto replay = engine::ScriptedInput::load(*options_.inputFile, error);
+    if (!replay) throw Failure(error);
+    input_->setSource(std::move(replay));
+    windowInput_ = nullptr;  // the window's source is gone with the swap
+  }
+  if (options_.autoplay) {
+    const engine::Window* shown = window_.get();
+    input_->setSource(std::make_unique<Bot>(
+        *world_, [shown] { return shown ? glm::ivec2(shown->width(), shown->height()) : glm::ivec2(540, 960); },
+        options_.botSteers));
+    windowInput_ = nullptr;
+  }
+  if (options_.recordFile && !input_->record(*options_.recordFile, error)) throw Failure(error);
+}
+
+bool Session::step() {
+  if (options_.frames && frames_ >= *options_.frames) return true;
+  float dt = kFixedFrame;
+  if (!fixedStep_) {
+    const auto now = std::chrono::steady_clock::now();
+    dt = frames_ == 0 ? kFixedFrame : std::clamp(std::chrono::duration<float>(now - last_).count(), 0.0f, 0.1f);
+    last_ = now;
+  }
+  // A window whose input was replaced (the bot, a replay) still answers its desktop: the close
+  // button and SIGINT/SIGTERM, which SDL turns into a quit event.
+  const bool quit = window_ && (windowInput_ ? windowInput_->quitRequested() : drainDesktopEvents());
+  world_->frame(dt);
+  monitor_->afterFrame();
+  if (takeOverview()) return true;
+  if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
+    showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
+    savingNoticeShown_ = true;
+  }
+  if (const std::string* failed = world_->sceneManager().failedLoad(); failed && !failedScene_) {
+    failedScene_ = *failed;
+    stopPlay(*world_, *failed, window_ != nullptr);
+  }
+  takeDueShots();
+  ++frames_;
+  const bool last = quit || (failedScene_ && !window_) || (options_.frames && frames_ == *options_.frames) ||
+                    (options_.levels && monitor_->outcomes() >= *options_.levels) ||
+                    (!options_.frames && !options_.levels && !shots_.empty() && shotsTaken_ == shots_.size());
+  if (window_) {
+    if (last && options_.screenshotFile) saveScreenshot(*window_, *options_.screenshotFile);
+    window_->swap();
+  }
+  return last;
+}
+
+bool Session::takeOverview() {
+  if (!options_.overview || !window_ || levelFrames_ < 0 || ++levelFrames_ < 2) return false;
+  std::string error;
+  if (!saveOverview(*world_, *window_, *options_.screenshotFile, error))
+    throw Failure("cannot save the overview " + *options_.screenshotFile + ": " + error);
+  return true;
+}
+
+const std::vector<LevelFigures>& Session::levels() const {
+  static const std::vector<LevelFigures> none;
+  return monitor_ ? monitor_->levels() : none;
+}
+
+void Session::takeDueShots() {
+  if (!window_) return;
+  for (; shotsTaken_ < shots_.size() && world_->clock().time >= shots_[shotsTaken_].time - 1e-9; ++shotsTaken_)
+    saveScreenshot(*window_, shots_[shotsTaken_].file);
+}
+
+void Session::checkOutputs() const {
+  if (failedScene_) throw Failure("play stopped: a scene could not be loaded (the line above says why)");
+  if (options_.overview && levelFrames_ < 2) throw Failure("no overview: the run ended before the level was shown");
+  if (window_ && shotsTaken_ < shots_.size())
+    throw Failure(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots_[shotsTaken_].file,
+                              world_->clock().time, shots_[shotsTaken_].time));
+  // Lines are flushed as they go, so a full disk shows here: a cut-off file is no success.
+  if (trace_ && !trace_->ok()) throw Failure("writing the trace file " + *options_.traceFile + " failed; it is incomplete");
+  if (stats_ && !stats_->ok()) throw Failure("writing the stats file " + *options_.statsFile + " failed; it is incomplete");
+  if (input_ && input_->recordFailed()) throw Failure("writing the input record " + *options_.recordFile + " failed; it is incomplete");
+  if (const int failed = platform_ ? platform_->failedSaves() : 0)
+    throw Failure(fmt::format("{} save{} failed; progress is not being saved in {}", failed, failed == 1 ? "" : "s", data_.string()));
+}
+
+}  // namespace app
