@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/WorldText.hpp"
 #include "game/GameManager.hpp"
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
@@ -58,12 +59,20 @@ bool saveOverview(engine::World& world, engine::Window& window, const std::strin
   const int height = static_cast<int>(std::ceil((top - bottom) / strip * static_cast<float>(h)));
   camera->transform().setRotation(glm::quat(1, 0, 0, 0));
 
+  // Labels are kept on screen when drawn, so each is drawn only in the strip that holds it:
+  // elsewhere it would be pushed to that strip's edge.
+  std::vector<engine::WorldText*> labels;
+  for (engine::GameObject* root : world.roots())
+    for (engine::WorldText* label : root->getComponentsInChildren<engine::WorldText>()) labels.push_back(label);
+
   platform::files::Image image{w, height, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * height * 4)};
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < height; y += h) {
     // Strip k shows the wall from `top - k * strip` down one strip.
     const float centre = top - (static_cast<float>(y) / static_cast<float>(h) + 0.5f) * strip;
     camera->transform().setPosition({0, centre, leader->position().z - kDistance});
+    for (engine::WorldText* label : labels)
+      label->setEnabled(std::abs(label->transform().position().y - centre) < strip / 2);
     renderer->render();
     const auto pixels = window.readPixels();
     const int rows = std::min(h, height - y);

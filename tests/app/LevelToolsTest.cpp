@@ -1,6 +1,7 @@
 // The designer's tools in the real program: a level played on its own leaves the player's
 // progress alone, and the level check tells a fit level from one that plays itself.
 #include "platform/prefs/PreferenceStore.hpp"
+#include "tests/support/LongRun.hpp"
 #include "tests/support/ProgramRun.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -107,6 +108,15 @@ TEST(LevelToolsTest, TheLevelCheckPassesAFitLevelAndNamesWhatIsWrongWithAnother)
   r = test::runBinary(binary.string(), "--check-levels --level scenes/level1.json --data " + (dir.path() / "data").string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(lines(r.out).back(), "1 of 1 levels fit");
+}
+
+// The whole cycle, as a designer checks it before a release: every level fit.
+TEST(LevelToolsTest, EveryLevelOfTheGameIsFit) {
+  if (!test::longRun()) GTEST_SKIP() << "the full level check runs under ./test --long";
+  test::TempDir dir;
+  const auto r = test::runProgram("--check-levels --data " + (dir.path() / "data").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(lines(r.out).back(), "12 of 12 levels fit") << r.out;
 }
 
 }  // namespace

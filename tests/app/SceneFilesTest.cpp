@@ -31,7 +31,7 @@ struct SceneFiles : ::testing::Test {
 
 TEST_F(SceneFiles, EveryBuildSceneLoadsWithItsScreensWired) {
   const int count = rig.world.sceneManager().sceneCount();
-  ASSERT_EQ(count, 5);
+  ASSERT_EQ(count, 13);  // the boot scene and twelve levels
   ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
   EXPECT_NE(rig.world.find("Level Loader")->getComponent<SceneLoadController>(), nullptr);
   for (int n = 1; n < count; ++n) {
