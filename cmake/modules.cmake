@@ -12,7 +12,8 @@ swarm_module(engine_physics engine/physics engine_core bullet nlohmann_json::nlo
 # Animation, UI, input
 swarm_module(engine_anim engine/anim engine_core nlohmann_json::nlohmann_json)
 swarm_module(engine_input engine/input engine_core nlohmann_json::nlohmann_json)
-swarm_module(engine_ui engine/ui engine_input engine_assets)
+swarm_module(engine_audio engine/audio engine_core nlohmann_json::nlohmann_json SDL2::SDL2)
+swarm_module(engine_ui engine/ui engine_input engine_assets engine_audio)
 
 # Drawing
 swarm_module(engine_render engine/render engine_ui SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
@@ -55,6 +56,7 @@ swarm_tests(test_physics tests/physics engine_physics)
 swarm_tests(test_anim tests/anim engine_anim)
 swarm_tests(test_input tests/input engine_input)
 swarm_tests(test_ui tests/ui engine_ui)
+swarm_tests(test_audio tests/audio engine_audio)
 swarm_tests(test_render tests/render engine_render)
 swarm_module(crowd_test_support tests/support/crowd track swarm_test_support)
 swarm_tests(test_game tests/game crowd_test_support)

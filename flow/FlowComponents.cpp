@@ -4,6 +4,7 @@
 #include "flow/LevelDebugKeys.hpp"
 #include "flow/LevelNumberText.hpp"
 #include "flow/LevelResultText.hpp"
+#include "flow/MuteToggle.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "flow/TutCtrl.hpp"
 #include "flow/UICtrl.hpp"
@@ -16,4 +17,5 @@ void registerFlowComponents() {
   registry.add<LevelDebugKeys>();
   registry.add<LevelNumberText>();
   registry.add<LevelResultText>();
+  registry.add<MuteToggle>();
 }

@@ -1,5 +1,6 @@
 #include "track/BossCtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "game/GameManager.hpp"
@@ -43,6 +44,7 @@ void BossCtrl::Hit() {
     return;
   }
   hp -= 1;
+  engine::AudioSystem::play("boss_hit");
   showStrength();
   burst(hp <= 0 ? 3.0f : 1.2f);
   if (hp <= 0) {

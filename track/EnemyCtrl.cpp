@@ -1,5 +1,6 @@
 #include "track/EnemyCtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/GameManager.hpp"
@@ -35,6 +36,7 @@ void EnemyCtrl::trade(const engine::Collider& other) {
   GameManager* gm = GameManager::live();
   if (!climber || !gm || !gm->removeparticular(climber)) return;
   HitBurst::at(world(), transform().position(), {1, 0.45f, 0.35f, 1});
+  engine::AudioSystem::play("clash");
   Die();
 }
 

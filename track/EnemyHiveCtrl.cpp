@@ -1,5 +1,6 @@
 #include "track/EnemyHiveCtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Instantiate.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
@@ -69,4 +70,5 @@ void EnemyHiveCtrl::collided(engine::Collider& other) {
   if (GameManager* gm = GameManager::live()) gm->removefromplayer(enemycount, false);
   if (CountLabel* label = numberUI.get()) label->gameObject().setActive(false);
   HitBurst::at(world(), transform().position(), {1, 0.35f, 0.3f, 1}, 1.5f);
+  engine::AudioSystem::play("clash");
 }

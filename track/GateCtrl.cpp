@@ -1,5 +1,6 @@
 #include "track/GateCtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Instantiate.hpp"
 #include "engine/physics/Collider.hpp"
@@ -90,6 +91,7 @@ void GateCtrl::changeCrowd(const engine::Collider& other) {
   if (additive && gatevalue >= 0)
     platform::log::info("addition called by {} because I was triggered by {}", gameObject().name, other.gameObject().name);
   const long long delta = change(static_cast<int>(gm->playercrowd.size()));
+  engine::AudioSystem::play(delta < 0 ? "gate_loss" : "gate_gain");
   if (delta > 0) gm->addtoplayer(static_cast<int>(delta));
   if (delta < 0) gm->removefromplayer(static_cast<int>(std::min<long long>(-delta, INT_MAX)), false);
 }

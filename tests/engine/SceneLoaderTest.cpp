@@ -1,6 +1,7 @@
 // Scene and prefab files: what a good file builds, and the one line a bad file gives.
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/Instantiate.hpp"
 #include "engine/core/World.hpp"
 #include "platform/log/CaptureSink.hpp"
 #include "tests/support/TempDir.hpp"
@@ -69,6 +70,32 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
   EXPECT_EQ(e.onFire.bindings()[0].method, "ping");
 }
 
+TEST_F(SceneLoaderTest, ListenersCarryOneArgumentOfTheKindTheirMethodTakes) {
+  assets.write("scenes/a.json", R"({"objects": [
+    {"id": "button", "name": "Button", "components": [{"type": "Everything", "onFire": [
+      {"target": "#r/Recorder", "method": "count", "argument": 3},
+      {"target": "#r", "method": "scale", "argument": 0.5},
+      {"target": "#r/Recorder", "method": "say", "argument": "RewardedVideoAd_"},
+      {"target": "#r/Recorder", "method": "flag", "argument": false},
+      {"target": "#r/Recorder", "method": "meet", "argument": "#button"},
+      {"target": "#r/Recorder", "method": "greet", "argument": "#r"},
+      {"target": "#r/Recorder", "method": "ping"}]}]},
+    {"id": "r", "name": "R", "components": [{"type": "Recorder", "tag": "me"}]}]})");
+  auto built = loader.buildScene("scenes/a.json");
+  GameObject& button = *built.roots[0];
+  Recorder::journal().clear();
+  button.getComponent<Everything>()->onFire.invoke();
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"R.count(3)", "R.scale(0.500000)", "R.say(RewardedVideoAd_)",
+                                                           "R.flag(false)", "R.meet(Button)", "R.greet(me)", "R.ping"}));
+
+  // A copy's object arguments follow it, as its other references do.
+  GameObject& copy = engine::instantiate(button, {0, 0, 0}, {1, 0, 0, 0});
+  copy.name = "Copy";
+  Recorder::journal().clear();
+  copy.getComponent<Everything>()->onFire.invoke();
+  EXPECT_EQ(Recorder::journal()[4], "R.meet(Copy)");
+}
+
 TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
   assets.write("prefabs/a.json", R"({"objects": [{"name": "A", "prefab": "prefabs/b.json"}]})");
   assets.write("prefabs/b.json", R"({"objects": [{"name": "B", "prefab": "prefabs/a.json"}]})");
@@ -117,6 +144,24 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
        R"(scenes/bad.json: A.prefab: "../outside.json" is not a file inside the asset folder)"},
       {R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B", "prefab": "prefabs/ok.json"}]})",
        R"(scenes/bad.json: B.id: the id "x" is used twice in this file)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "pang"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: Recorder has no method "pang")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a", "method": "pang"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: no component of the target has a method "pang")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "count", "argument": "3"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: expected a whole number, got "3")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "greet", "argument": "#a/Everything"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: Everything is not a Recorder)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "say"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: say takes a string)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "ping", "argument": 1}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: ping takes no argument, got 1)"},
   };
   for (auto& c : cases) {
     assets.write("scenes/bad.json", c.scene);
