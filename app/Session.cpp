@@ -24,6 +24,7 @@
 #include "engine/render/WindowInput.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
+#include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
@@ -167,6 +168,7 @@ void Session::setUp() {
   installSystems(*world_, assets);
   if (level_) playOnly(*world_, *level_);
   installAudio(assets);
+  PauseCtrl::allowed = window_ && !options_.autoplay;  // the bot has no hand for Resume
   input_ = &engine::Input::install(*world_);
   if (window_) engine::RenderSystem::install(*world_, *window_, assets);
   installInput();
