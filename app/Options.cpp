@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 namespace app {
@@ -67,6 +68,8 @@ Options parseOptions(int argc, char** argv) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
+      // An empty value would quietly mean the default (the data folder) or the current folder.
+      if (!*argv[i + 1]) throw UsageError(std::string(arg) + " needs a value, not an empty one");
       return argv[++i];
     };
     if (arg == "--data") o.dataDir = value();
@@ -97,6 +100,9 @@ Options parseOptions(int argc, char** argv) {
   if (o.overview && !(o.levelFile && o.screenshotFile)) throw UsageError("--overview needs --level FILE and --screenshot FILE");
   if (o.checkLevels && (o.autoplay || o.inputFile || o.screenshotFile || !o.shots.empty() || o.frames || o.levels || o.traceFile))
     throw UsageError("--check-levels plays the levels itself; it takes only --level, --data and --seed");
+  std::error_code ec;
+  if (o.inputFile && std::filesystem::is_directory(*o.inputFile, ec))
+    throw UsageError("--input needs a recorded input file; " + *o.inputFile + " is a folder");
   return o;
 }
 
