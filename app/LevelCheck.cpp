@@ -1,7 +1,7 @@
 #include "app/LevelCheck.hpp"
 
 #include "app/AssetFolder.hpp"
-#include "app/RunMonitor.hpp"
+#include "app/LevelFigures.hpp"
 #include "app/Session.hpp"
 #include "engine/assets/LoadError.hpp"
 #include "engine/assets/SceneLoader.hpp"

@@ -3,6 +3,7 @@
 #include "app/AssetFolder.hpp"
 #include "app/Bot.hpp"
 #include "app/GameLayers.hpp"
+#include "app/LevelFigures.hpp"
 #include "app/LevelTrial.hpp"
 #include "app/Overview.hpp"
 #include "app/PlatformSetup.hpp"
@@ -26,6 +27,7 @@
 #include "flow/LevelDebugKeys.hpp"
 #include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
+#include "game/LevelOutcomes.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
@@ -59,6 +61,7 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   physics.setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
+  LevelOutcomes::install(world);
   try {
     engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
@@ -157,15 +160,15 @@ void Session::setUp() {
   world_ = std::make_unique<engine::World>(options_.seed);
   platform_->deliverTo(world_.get());
   if (options_.traceFile) {
-    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_);
+    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_, platform_->outbox());
     if (!trace_->ok()) throw Failure("cannot write the trace file " + *options_.traceFile);
   }
   if (options_.statsFile) {
     stats_ = std::make_unique<RunStats>(*options_.statsFile, *world_);
     if (!stats_->ok()) throw Failure("cannot write the stats file " + *options_.statsFile);
   }
-  monitor_ = std::make_unique<RunMonitor>(*world_, platform_->outbox(), trace_.get(),
-                                          options_.headless && !options_.quiet ? &std::cout : nullptr, stats_.get());
+  monitor_ = std::make_unique<RunMonitor>(*world_, options_.headless && !options_.quiet ? &std::cout : nullptr);
+  figures_ = std::make_unique<LevelFiguresWatch>(*world_);
   installSystems(*world_, assets);
   if (level_) playOnly(*world_, *level_);
   installAudio(assets);
@@ -220,7 +223,7 @@ void Session::installAudio(const std::filesystem::path& assets) {
   auto bank = engine::SoundBank::load(assets / "sounds.json", error);
   if (!bank) throw Failure(error);
   auto& audio = engine::AudioSystem::install(*world_, std::move(*bank));
-  if (trace_) audio.addPlayListener([trace = trace_.get()](std::string_view name) { trace->write("sound", {{"name", name}}); });
+  if (trace_) trace_->listenTo(audio);
   if (window_ && !audio.openDevice(error)) platform::log::warning("no sound: {}", error);
   audio.startMusic();
 }
@@ -261,7 +264,9 @@ bool Session::step() {
   // button and SIGINT/SIGTERM, which SDL turns into a quit event.
   const bool quit = window_ && (windowInput_ ? windowInput_->quitRequested() : drainDesktopEvents());
   world_->frame(dt);
-  monitor_->afterFrame();
+  if (stats_) stats_->afterFrame();
+  if (trace_) trace_->afterFrame();
+  figures_->afterFrame();
   if (takeOverview()) return true;
   if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
     showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
@@ -293,7 +298,7 @@ bool Session::takeOverview() {
 
 const std::vector<LevelFigures>& Session::levels() const {
   static const std::vector<LevelFigures> none;
-  return monitor_ ? monitor_->levels() : none;
+  return figures_ ? figures_->levels() : none;
 }
 
 void Session::takeDueShots() {

@@ -30,6 +30,7 @@ namespace app {
 
 class PlatformSetup;
 struct LevelFigures;
+class LevelFiguresWatch;
 class RunMonitor;
 class RunStats;
 class Trace;
@@ -72,6 +73,7 @@ private:
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<RunStats> stats_;
   std::unique_ptr<RunMonitor> monitor_;
+  std::unique_ptr<LevelFiguresWatch> figures_;
   engine::Input* input_ = nullptr;
   engine::WindowInput* windowInput_ = nullptr;  // while the window's own input drives the game
 
