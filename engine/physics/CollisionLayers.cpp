@@ -116,6 +116,8 @@ bool CollisionLayers::parse(std::string_view text, std::string_view source) {
         for (int k = b->first; k <= b->last; ++k) next.setCollides(i, k, false);
     }
   }
+  // A file without its layers would leave every pair colliding (the crowd with itself).
+  if (!doc.contains("layers") || doc["layers"].empty()) return fail("layers", "missing: the file must name its layers");
   *this = std::move(next);
   return true;
 }
