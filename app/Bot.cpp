@@ -43,8 +43,10 @@ glm::vec2 centre(const engine::Button& button) {
 }  // namespace
 
 Bot::Bot(engine::World& world, std::function<glm::ivec2()> screen) : world_(world), screen_(std::move(screen)) {
-  world_.sceneManager().addLoadedListener([this](const engine::Scene&) { gathered_ = false; });
+  sceneListener_ = world_.sceneManager().addLoadedListener([this](const engine::Scene&) { gathered_ = false; });
 }
+
+Bot::~Bot() { world_.sceneManager().removeLoadedListener(sceneListener_); }
 
 // The track objects are made with the scene and only ever switched off, so one look per scene
 // load finds them all.

@@ -4,6 +4,7 @@
 // steer. It reads the scene only to decide where to steer (BotPlan.hpp) and where the buttons
 // are on the screen.
 #include "app/BotPlan.hpp"
+#include "engine/core/Listeners.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/input/BotInput.hpp"
 
@@ -29,6 +30,9 @@ class Bot final : public engine::InputSource {
 public:
   // `screen` answers the screen size in pixels each frame.
   Bot(engine::World& world, std::function<glm::ivec2()> screen);
+  ~Bot() override;
+  Bot(const Bot&) = delete;
+  Bot& operator=(const Bot&) = delete;
 
   engine::InputFrame next(int frame) override;
 
@@ -45,6 +49,7 @@ private:
   engine::BotInput input_;
   glm::ivec2 size_{540, 960};
 
+  engine::ListenerId sceneListener_ = 0;
   bool gathered_ = false;
   engine::Ref<UICtrl> ui_;
   std::vector<engine::Ref<GateCtrl>> gates_;

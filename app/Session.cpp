@@ -24,6 +24,7 @@
 #include "flow/LevelDebugKeys.hpp"
 #include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
+#include "game/LevelOutcomes.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
@@ -57,6 +58,7 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   physics.setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
+  LevelOutcomes::install(world);
   try {
     engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
@@ -149,15 +151,14 @@ void Session::setUp() {
   world_ = std::make_unique<engine::World>(options_.seed);
   platform_->deliverTo(world_.get());
   if (options_.traceFile) {
-    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_);
+    trace_ = std::make_unique<Trace>(*options_.traceFile, *world_, platform_->outbox());
     if (!trace_->ok()) throw Failure("cannot write the trace file " + *options_.traceFile);
   }
   if (options_.statsFile) {
     stats_ = std::make_unique<RunStats>(*options_.statsFile, *world_);
     if (!stats_->ok()) throw Failure("cannot write the stats file " + *options_.statsFile);
   }
-  monitor_ = std::make_unique<RunMonitor>(*world_, platform_->outbox(), trace_.get(),
-                                          options_.headless ? &std::cout : nullptr, stats_.get());
+  monitor_ = std::make_unique<RunMonitor>(*world_, options_.headless ? &std::cout : nullptr);
   installSystems(*world_, assets);
   installAudio(assets);
   PauseCtrl::allowed = window_ && !options_.autoplay;  // the bot has no hand for Resume
@@ -206,7 +207,7 @@ void Session::installAudio(const std::filesystem::path& assets) {
   auto bank = engine::SoundBank::load(assets / "sounds.json", error);
   if (!bank) throw Failure(error);
   auto& audio = engine::AudioSystem::install(*world_, std::move(*bank));
-  if (trace_) audio.addPlayListener([trace = trace_.get()](std::string_view name) { trace->write("sound", {{"name", name}}); });
+  if (trace_) trace_->listenTo(audio);
   if (window_ && !audio.openDevice(error)) platform::log::warning("no sound: {}", error);
   audio.startMusic();
 }
@@ -247,7 +248,8 @@ bool Session::step() {
   // button and SIGINT/SIGTERM, which SDL turns into a quit event.
   const bool quit = window_ && (windowInput_ ? windowInput_->quitRequested() : drainDesktopEvents());
   world_->frame(dt);
-  monitor_->afterFrame();
+  if (stats_) stats_->afterFrame();
+  if (trace_) trace_->afterFrame();
   if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
     showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
     savingNoticeShown_ = true;

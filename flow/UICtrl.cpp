@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "flow/SceneLoadController.hpp"
+#include "game/LevelOutcomes.hpp"
 #include "services/FacebookAnalyticsManager.hpp"
 #include "platform/log/Log.hpp"
 
@@ -28,10 +29,11 @@ void setActive(engine::Ref<engine::GameObject>& panel, bool on) {
   if (panel) panel->setActive(on);
 }
 
-void tellOutcome(std::string_view result) {
-  if (!UICtrl::outcomeShown) return;
+void tellOutcome(engine::World& world, std::string_view result) {
+  LevelOutcomes* outcomes = LevelOutcomes::of(world);
+  if (!outcomes) return;
   SceneLoadController* live = SceneLoadController::instance.get();
-  UICtrl::outcomeShown(result, live ? live->levelIndex() : 0);
+  outcomes->shown.notify({result, live ? live->levelIndex() : 0});
 }
 
 }  // namespace
@@ -79,13 +81,13 @@ void UICtrl::onStartPressed() {
 void UICtrl::win() {
   setActive(passpanel, true);
   engine::AudioSystem::play("win");
-  tellOutcome("pass");
+  tellOutcome(world(), "pass");
 }
 
 void UICtrl::lose() {
   setActive(failpanel, true);
   engine::AudioSystem::play("lose");
-  tellOutcome("fail");
+  tellOutcome(world(), "fail");
   if (auto* l = loader()) l->LevelFailed();
 }
 

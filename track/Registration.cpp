@@ -1,7 +1,7 @@
 #include "track/Registration.hpp"
 
+#include "engine/anim/StateMachineBehaviour.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
-#include "game/Registration.hpp"
 #include "track/BossCtrl.hpp"
 #include "track/CamFacer.hpp"
 #include "track/EnemyCtrl.hpp"
@@ -15,7 +15,6 @@
 #include "track/baloonscript.hpp"
 
 void registerTrackComponents() {
-  registerGameComponents();
   auto& registry = engine::ComponentRegistry::global();
   registry.add<CamFacer>();
   registry.add<OffsetFolloer>();

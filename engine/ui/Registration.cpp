@@ -1,4 +1,4 @@
-#include "engine/ui/UiComponents.hpp"
+#include "engine/ui/Registration.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/ui/Button.hpp"
@@ -11,7 +11,8 @@
 
 namespace engine {
 
-void registerUiComponents(ComponentRegistry& registry) {
+void registerUiComponents() {
+  auto& registry = ComponentRegistry::global();
   registry.add<Canvas>();
   registry.add<RectTransform>();
   registry.add<Text>();
