@@ -1,0 +1,127 @@
+// The game's hardest moment: level 4 from the crowd reaching the top, through the boss fight, to
+// the outcome (the peak crowd, the most contacts, ragdolls flying). The real program runs
+// in-process, headless, with the bot playing and a fixed 1/60 s a frame, as a headless run does;
+// each frame's main-thread time is taken (fixed steps with the physics, the game's updates, the
+// animator; no drawing). Median and 99th percentile over every frame of the moment in a few runs.
+// `--instructions` under callgrind counts the moment's instructions instead (one run).
+#include "app/Session.hpp"
+#include "game/GameManager.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#define RUNNING_ON_VALGRIND 0
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLastLevelIndex = 3;  // level 4
+constexpr int kRuns = 3;
+
+struct Moment {
+  std::vector<double> frameMs;  // from the frame the top is reached to the outcome
+  std::optional<std::string> error;
+};
+
+// One play of level 4 by the bot, from a fresh data folder that starts there.
+Moment playLevelFour(bool countInstructions) {
+  const fs::path data = fs::temp_directory_path() / ("swarmclimb-moment-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  platform::prefs::PreferenceStore(data / platform::prefs::PreferenceStore::fileName).setInt("LEVEL_INDEX", kLastLevelIndex);
+  app::Options options;
+  options.headless = true;
+  options.autoplay = true;
+  options.levels = 1;
+  options.dataDir = data.string();
+  Moment moment;
+  {
+    app::Session session(options);
+    bool top = false, more = session.start();
+    while (more) {
+      if (!top) {
+        const GameManager* manager = GameManager::live();
+        top = manager && manager->topreached;
+        if (top && countInstructions) CALLGRIND_ZERO_STATS;
+      }
+      const auto t0 = Clock::now();
+      more = session.frame();
+      if (top) moment.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    if (countInstructions) CALLGRIND_DUMP_STATS_AT("level4-top-to-outcome");
+    if (session.finish() != 0) moment.error = "the run failed";
+    else if (moment.frameMs.empty()) moment.error = "the crowd never reached the top";
+  }
+  fs::remove_all(data);
+  return moment;
+}
+
+double percentile(std::vector<double> v, double p) {
+  const auto k = std::size_t(p / 100.0 * double(v.size() - 1) + 0.5);
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+  return v[k];
+}
+
+// Every frame of the moment over kRuns plays, measured once for both figures.
+const Moment& measured() {
+  static const Moment all = [] {
+    Moment pooled;
+    for (int run = 0; run < kRuns && !pooled.error; ++run) {
+      Moment m = playLevelFour(false);
+      pooled.error = m.error;
+      pooled.frameMs.insert(pooled.frameMs.end(), m.frameMs.begin(), m.frameMs.end());
+    }
+    return pooled;
+  }();
+  return all;
+}
+
+// state.range(0): the percentile. The targets are a quarter of a phone's (median 8 ms, 99th
+// percentile 16.7 ms, measured 4x throttled), the share a desktop core should leave.
+void BM_HardestMomentFrame(benchmark::State& state) {
+  const int p = int(state.range(0));
+  const Moment& m = measured();
+  for (auto _ : state) benchmark::DoNotOptimize(m.frameMs.data());
+  if (m.error) {
+    state.SkipWithError(m.error->c_str());
+    return;
+  }
+  state.SetLabel(std::string("level 4, top reached to outcome, native headless frame (") + (p == 50 ? "median" : "99th percentile") +
+                 ")|ms");
+  state.counters["frames"] = double(m.frameMs.size());
+  state.counters["fig_ours"] = percentile(m.frameMs, p);
+  state.counters["fig_target"] = (p == 50 ? 8.0 : 16.7) / 4;
+}
+BENCHMARK(BM_HardestMomentFrame)->Arg(50)->Arg(99)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--instructions") {
+      if (!RUNNING_ON_VALGRIND) std::fprintf(stderr, "--instructions counts only under valgrind --tool=callgrind\n");
+      const Moment m = playLevelFour(true);
+      std::fprintf(stderr, "%zu frames from the top to the outcome\n", m.frameMs.size());
+      return m.error ? 1 : 0;
+    }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
