@@ -2,20 +2,22 @@
 // the outcome (the peak crowd, the most contacts, ragdolls flying). The real program runs
 // in-process, headless, with the bot playing and a fixed 1/60 s a frame, as a headless run does;
 // each frame's main-thread time is taken (fixed steps with the physics, the game's updates, the
-// animator; no drawing). Median and 99th percentile over every frame of the moment in a few runs.
+// animator; no drawing) as the thread's CPU time, so that a busy machine taking the core away
+// does not count. Median and 99th percentile over every frame of the moment in a few runs.
 // `--instructions` under callgrind counts the moment's instructions instead (one run).
 #include "app/Session.hpp"
+#include "benchmarks/CountingNew.hpp"
 #include "game/GameManager.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,13 +32,20 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+
+double threadMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 constexpr int kLastLevelIndex = 3;  // level 4
 constexpr int kRuns = 3;
 
 struct Moment {
   std::vector<double> frameMs;  // from the frame the top is reached to the outcome
+  long long ourAllocations = 0, bulletAllocations = 0;  // in those frames
+  long long framesAllocating = 0;  // frames with any
   std::optional<std::string> error;
 };
 
@@ -61,9 +70,14 @@ Moment playLevelFour(bool countInstructions) {
         top = manager && manager->topreached;
         if (top && countInstructions) CALLGRIND_ZERO_STATS;
       }
-      const auto t0 = Clock::now();
+      const long long ours = gNewCalls, bullet = gBulletAllocations;
+      const double t0 = threadMs();
       more = session.frame();
-      if (top) moment.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      if (!top) continue;
+      moment.frameMs.push_back(threadMs() - t0);
+      moment.ourAllocations += gNewCalls - ours;
+      moment.bulletAllocations += gBulletAllocations - bullet;
+      moment.framesAllocating += gNewCalls != ours || gBulletAllocations != bullet;
     }
     if (countInstructions) CALLGRIND_DUMP_STATS_AT("level4-top-to-outcome");
     if (session.finish() != 0) moment.error = "the run failed";
@@ -87,6 +101,9 @@ const Moment& measured() {
       Moment m = playLevelFour(false);
       pooled.error = m.error;
       pooled.frameMs.insert(pooled.frameMs.end(), m.frameMs.begin(), m.frameMs.end());
+      pooled.ourAllocations += m.ourAllocations;
+      pooled.bulletAllocations += m.bulletAllocations;
+      pooled.framesAllocating += m.framesAllocating;
     }
     return pooled;
   }();
@@ -106,6 +123,9 @@ void BM_HardestMomentFrame(benchmark::State& state) {
   state.SetLabel(std::string("level 4, top reached to outcome, native headless frame (") + (p == 50 ? "median" : "99th percentile") +
                  ")|ms");
   state.counters["frames"] = double(m.frameMs.size());
+  state.counters["allocations_per_frame"] = double(m.ourAllocations) / double(m.frameMs.size());
+  state.counters["bullet_allocations_per_frame"] = double(m.bulletAllocations) / double(m.frameMs.size());
+  state.counters["frames_allocating"] = double(m.framesAllocating);
   state.counters["fig_ours"] = percentile(m.frameMs, p);
   state.counters["fig_target"] = (p == 50 ? 8.0 : 16.7) / 4;
 }
@@ -114,6 +134,7 @@ BENCHMARK(BM_HardestMomentFrame)->Arg(50)->Arg(99)->Iterations(1)->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
+  countBulletAllocations();
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--instructions") {
       if (!RUNNING_ON_VALGRIND) std::fprintf(stderr, "--instructions counts only under valgrind --tool=callgrind\n");
