@@ -10,6 +10,7 @@
 #include "app/ScreenMessage.hpp"
 #include "app/Trace.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/assets/LoadError.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
@@ -22,6 +23,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
 #include "game/GameManager.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
 #include "platform/files/WholeFile.hpp"
@@ -155,6 +157,7 @@ void Session::setUp() {
   monitor_ = std::make_unique<RunMonitor>(*world_, platform_->outbox(), trace_.get(),
                                           options_.headless ? &std::cout : nullptr, stats_.get());
   installSystems(*world_, assets);
+  installAudio(assets);
   input_ = &engine::Input::install(*world_);
   if (window_) engine::RenderSystem::install(*world_, *window_, assets);
   installInput();
@@ -171,6 +174,18 @@ void Session::setUp() {
   shots_ = options_.shots;
   std::stable_sort(shots_.begin(), shots_.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   last_ = std::chrono::steady_clock::now();
+}
+
+// The game's sounds, each one played traced. Only a window is heard: a headless run opens no
+// audio device, and a machine without one plays on silent.
+void Session::installAudio(const std::filesystem::path& assets) {
+  std::string error;
+  auto bank = engine::SoundBank::load(assets / "sounds.json", error);
+  if (!bank) throw Failure(error);
+  auto& audio = engine::AudioSystem::install(*world_, std::move(*bank));
+  if (trace_) audio.addPlayListener([trace = trace_.get()](std::string_view name) { trace->write("sound", {{"name", name}}); });
+  if (window_ && !audio.openDevice(error)) platform::log::warning("no sound: {}", error);
+  audio.startMusic();
 }
 
 // The window's own input, replaced by a replay or the bot, and recorded if asked.

@@ -46,6 +46,7 @@ public:
 
 private:
   void setUp();
+  void installAudio(const std::filesystem::path& assets);
   void installInput();
   bool step();  // true when this was the run's last frame
   void takeDueShots();

@@ -1,6 +1,8 @@
 # Libraries, lowest first: each may use only those above it.
 swarm_module(platform_log platform/log fmt::fmt spdlog::spdlog)
-swarm_module(engine_core engine/core platform_log glm::glm)
+# Files (capped reads, JSON and PNG files) sit beneath the engine, so that every loader reads the same way.
+swarm_module(platform_files platform/files platform_log glm::glm PkgConfig::STB nlohmann_json::nlohmann_json)
+swarm_module(engine_core engine/core platform_log platform_files glm::glm)
 target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
 
@@ -10,7 +12,8 @@ swarm_module(engine_physics engine/physics engine_core bullet nlohmann_json::nlo
 # Animation, UI, input
 swarm_module(engine_anim engine/anim engine_core nlohmann_json::nlohmann_json)
 swarm_module(engine_input engine/input engine_core nlohmann_json::nlohmann_json)
-swarm_module(engine_ui engine/ui engine_input engine_assets)
+swarm_module(engine_audio engine/audio engine_core nlohmann_json::nlohmann_json SDL2::SDL2)
+swarm_module(engine_ui engine/ui engine_input engine_assets engine_audio)
 
 # Drawing
 swarm_module(engine_render engine/render engine_ui SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
@@ -21,8 +24,7 @@ swarm_module(engine_components engine/components engine_physics engine_anim engi
 # Platform services
 swarm_module(platform_sqlite platform/sqlite platform_log SQLite::SQLite3)
 swarm_module(platform_prefs platform/prefs platform_sqlite)
-swarm_module(platform_files platform/files platform_log glm::glm PkgConfig::STB)
-swarm_module(platform_outbox platform/outbox platform_sqlite nlohmann_json::nlohmann_json)
+swarm_module(platform_outbox platform/outbox platform_sqlite platform_files nlohmann_json::nlohmann_json)
 swarm_module(platform_social platform/social platform_outbox platform_files)
 swarm_module(platform_attribution platform/attribution platform_outbox)
 
@@ -54,6 +56,7 @@ swarm_tests(test_physics tests/physics engine_physics)
 swarm_tests(test_anim tests/anim engine_anim)
 swarm_tests(test_input tests/input engine_input)
 swarm_tests(test_ui tests/ui engine_ui)
+swarm_tests(test_audio tests/audio engine_audio)
 swarm_tests(test_render tests/render engine_render)
 swarm_module(crowd_test_support tests/support/crowd track swarm_test_support)
 swarm_tests(test_game tests/game crowd_test_support)

@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "flow/LevelDebugKeys.hpp"
 #include "flow/LevelNumberText.hpp"
+#include "flow/LevelResultText.hpp"
+#include "flow/MuteToggle.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "flow/TutCtrl.hpp"
 #include "flow/UICtrl.hpp"
@@ -14,4 +16,6 @@ void registerFlowComponents() {
   registry.add<TutCtrl>();
   registry.add<LevelDebugKeys>();
   registry.add<LevelNumberText>();
+  registry.add<LevelResultText>();
+  registry.add<MuteToggle>();
 }

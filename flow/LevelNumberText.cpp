@@ -7,9 +7,15 @@ void LevelNumberText::fields(engine::FieldVisitor& v) {
   v.field("prefix", prefix);
 }
 
+std::optional<long long> currentLevelNumber() {
+  const SceneLoadController* loader = SceneLoadController::instance.get();
+  if (!loader || loader->destroyed()) return std::nullopt;
+  return static_cast<long long>(loader->levelIndex()) + 1;
+}
+
 void LevelNumberText::start() {
-  SceneLoadController* loader = SceneLoadController::instance.get();
+  const auto number = currentLevelNumber();
   engine::Label* shown = label.get();
-  if (!loader || loader->destroyed() || !shown) return;
-  shown->text = prefix + std::to_string(static_cast<long long>(loader->levelIndex()) + 1);
+  if (!number || !shown) return;
+  shown->text = prefix + std::to_string(*number);
 }

@@ -7,7 +7,11 @@
 #include "engine/core/Ref.hpp"
 #include "engine/ui/Label.hpp"
 
+#include <optional>
 #include <string>
+
+// The level number being played (the saved level index + 1); none without a live level loader.
+std::optional<long long> currentLevelNumber();
 
 class LevelNumberText : public engine::Behaviour {
   SWARM_COMPONENT(LevelNumberText)

@@ -1,7 +1,9 @@
 #include "flow/UICtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "flow/SceneLoadController.hpp"
+#include "services/FacebookAnalyticsManager.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
@@ -48,6 +50,15 @@ void UICtrl::methods(engine::MethodVisitor& v) {
   v.method("win", [this] { win(); });
   v.method("lose", [this] { lose(); });
   v.method("deactivateprogressbar", [this] { deactivateprogressbar(); });
+  // The analytics manager lives in the boot scene, out of a level file's reach: a level's
+  // buttons report through here.
+  v.method("rewardedad", [this](const std::string& type) { rewardedad(type); });
+}
+
+void UICtrl::rewardedad(const std::string& type) {
+  using com::quorvale::SDK::FacebookAnalyticsManager;
+  if (FacebookAnalyticsManager* fb = FacebookAnalyticsManager::Instance.get(); fb && !fb->destroyed())
+    fb->FBRewardedVideoAd(type);
 }
 
 void UICtrl::start() {
@@ -67,11 +78,13 @@ void UICtrl::onStartPressed() {
 
 void UICtrl::win() {
   setActive(passpanel, true);
+  engine::AudioSystem::play("win");
   tellOutcome("pass");
 }
 
 void UICtrl::lose() {
   setActive(failpanel, true);
+  engine::AudioSystem::play("lose");
   tellOutcome("fail");
   if (auto* l = loader()) l->LevelFailed();
 }

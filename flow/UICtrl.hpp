@@ -33,6 +33,8 @@ class UICtrl : public LevelScreens {
   void lose() override;
   void setprogress(float f);
   void deactivateprogressbar() override;
+  // Reports that a rewarded advert of `type` was asked for; showing adverts is not ours to do.
+  void rewardedad(const std::string& type);
 
 private:
   void onStartPressed();

@@ -1,6 +1,7 @@
 #include "game/CharacterCtrl.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/RagdollRetirement.hpp"
@@ -41,8 +42,14 @@ void CharacterCtrl::throwoff(bool hard) {
 }
 
 engine::Sequence CharacterCtrl::lieUntilRetired() {
-  do co_await engine::seconds(RagdollRetirement::kCheckSeconds);
-  while (RagdollRetirement::live(*this) && !RagdollRetirement::due(*this));
+  for (float waited = 0; RagdollRetirement::live(*this);) {
+    co_await engine::nextFrame();
+    if (RagdollRetirement::inNearBand(*this)) break;
+    waited += engine::Time::deltaTime();
+    if (waited < RagdollRetirement::kCheckSeconds) continue;
+    waited = 0;
+    if (RagdollRetirement::due(*this)) break;
+  }
   RagdollRetirement::retire(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "game/PlayerController.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -118,6 +119,7 @@ float PlayerController::progress() const {
 }
 
 void PlayerController::Die(bool hard) {
+  engine::AudioSystem::play("climber_lost");
   if (GameManager* gm = GameManager::live()) gm->leave(*this);
   if (CharacterCtrl* c = character.get()) c->throwoff(hard);
   // The body that flies off is the character's; the member's own body goes on climbing unseen,

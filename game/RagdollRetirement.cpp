@@ -39,6 +39,17 @@ bool RagdollRetirement::inView(const CharacterCtrl& body) {
   return false;
 }
 
+bool RagdollRetirement::inNearBand(const CharacterCtrl& body) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  const engine::Transform& eye = camera->transform();
+  for (auto& part : body.bodyparts)
+    if (const engine::Collider* c = part.get(); c && c->gameObject().activeInHierarchy() &&
+                                                glm::dot(c->transform().position() - eye.position(), eye.forward()) < kNearBand)
+      return true;
+  return false;
+}
+
 bool RagdollRetirement::atRest(const CharacterCtrl& body) {
   for (auto& part : body.bodyparts) {
     const engine::Collider* c = part.get();

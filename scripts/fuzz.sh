@@ -3,6 +3,7 @@
 #   TARGET: scene, png, input, profile, controller, datetime, layers (fuzz/fuzz_TARGET.cpp)
 # Builds with clang, libFuzzer, ASan and UBSan into build-fuzz/. The corpus grows in
 # build-fuzz/corpus/TARGET, seeded from fuzz/seeds/TARGET; crashes land in build-fuzz/crashes/.
+# Inputs may grow to 1 MiB: deep nesting and long files need more than libFuzzer's usual 4 KiB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:?usage: scripts/fuzz.sh TARGET SECONDS}
@@ -18,5 +19,5 @@ mkdir -p "$dir/corpus/$target" "$dir/crashes"
 seeds=()
 [[ -d "$root/fuzz/seeds/$target" ]] && seeds=("$root/fuzz/seeds/$target")
 cd "$dir"
-exec "./fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$dir/crashes/$target-" \
+exec "./fuzz_$target" -max_total_time="$seconds" -max_len=1048576 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$dir/crashes/$target-" \
   "corpus/$target" "${seeds[@]}"

@@ -17,6 +17,12 @@ void FacebookAnalyticsManager::FBRewardedVideoAd(const std::string& t_AdType) {
   services::logAppEvent({"RewardedVideoAd_" + t_AdType, 1.0f, std::nullopt});
 }
 
+void FacebookAnalyticsManager::methods(engine::MethodVisitor& v) {
+  v.method("FBALevelStart", [this](int level) { FBALevelStart(level); });
+  v.method("FBALevelComplete", [this](int level) { FBALevelComplete(level); });
+  v.method("FBRewardedVideoAd", [this](const std::string& type) { FBRewardedVideoAd(type); });
+}
+
 void FacebookAnalyticsManager::awake() {
   if (FacebookAnalyticsManager* live = Instance.get(); live && !live->destroyed()) {
     world().destroy(gameObject());

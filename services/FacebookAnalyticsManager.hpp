@@ -16,6 +16,7 @@ class FacebookAnalyticsManager : public engine::Behaviour {
   void FBALevelComplete(int t_CurrentLevel);
   void FBRewardedVideoAd(const std::string& t_AdType);
 
+  void methods(engine::MethodVisitor& v) override;
   void awake() override;
 };
 

@@ -4,8 +4,11 @@
 // carries a NormalisedTimeCallback one exchange of blows lands: `killperhit` climbers are thrown
 // off and the boss loses a hit point. At 0 it falls and the level is won; if the crowd is gone
 // first it goes back to idle.
+// Its strength label shows the climbers it will still throw off (hit points x killperhit): a
+// crowd wins the fight with more than that. It drops with every blow and reads 0 as it falls.
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/ui/Label.hpp"
 #include "game/BossTarget.hpp"
 
 class BossCtrl : public BossTarget {
@@ -16,6 +19,7 @@ class BossCtrl : public BossTarget {
   engine::Ref<engine::Animator> anim;
   int killperhit = 1;  // climbers removed by each exchange
   int hp = 3;          // one is lost with each exchange
+  engine::Ref<engine::Label> strengthlabel;
 
   void fields(engine::FieldVisitor& v) override;
   void start() override;
@@ -24,6 +28,8 @@ class BossCtrl : public BossTarget {
 private:
   void Hit();
   void fire(std::string_view trigger);
+  void showStrength();
+  void burst(float scale);
 
   bool attacking = false;
 };

@@ -1,10 +1,12 @@
 #include "track/EnemyCtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/GameManager.hpp"
 #include "game/PlayerController.hpp"
 #include "track/Charge.hpp"
+#include "track/HitBurst.hpp"
 
 void EnemyCtrl::fields(engine::FieldVisitor& v) {
   v.field("triggerdist", triggerdist);
@@ -32,7 +34,10 @@ void EnemyCtrl::trade(const engine::Collider& other) {
   const engine::Rigidbody* body = other.attachedRigidbody();
   PlayerController* climber = body ? body->gameObject().getComponent<PlayerController>() : nullptr;
   GameManager* gm = GameManager::live();
-  if (climber && gm && gm->removeparticular(climber)) Die();
+  if (!climber || !gm || !gm->removeparticular(climber)) return;
+  HitBurst::at(world(), transform().position(), {1, 0.45f, 0.35f, 1});
+  engine::AudioSystem::play("clash");
+  Die();
 }
 
 void EnemyCtrl::Die() {

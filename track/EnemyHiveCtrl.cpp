@@ -1,5 +1,6 @@
 #include "track/EnemyHiveCtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Instantiate.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
@@ -7,6 +8,7 @@
 #include "game/PlayerController.hpp"
 #include "platform/log/Log.hpp"
 #include "track/Charge.hpp"
+#include "track/HitBurst.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -67,4 +69,6 @@ void EnemyHiveCtrl::collided(engine::Collider& other) {
     if (EnemyUnit* u = unit.get()) u->Die();
   if (GameManager* gm = GameManager::live()) gm->removefromplayer(enemycount, false);
   if (CountLabel* label = numberUI.get()) label->gameObject().setActive(false);
+  HitBurst::at(world(), transform().position(), {1, 0.35f, 0.3f, 1}, 1.5f);
+  engine::AudioSystem::play("clash");
 }

@@ -1,9 +1,11 @@
 #include "track/GateCtrl.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Instantiate.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/ui/Renderer.hpp"
+#include "engine/ui/WorldText.hpp"
 #include "game/GameManager.hpp"
 #include "platform/log/Log.hpp"
 #include "track/baloonscript.hpp"
@@ -89,6 +91,7 @@ void GateCtrl::changeCrowd(const engine::Collider& other) {
   if (additive && gatevalue >= 0)
     platform::log::info("addition called by {} because I was triggered by {}", gameObject().name, other.gameObject().name);
   const long long delta = change(static_cast<int>(gm->playercrowd.size()));
+  engine::AudioSystem::play(delta < 0 ? "gate_loss" : "gate_gain");
   if (delta > 0) gm->addtoplayer(static_cast<int>(delta));
   if (delta < 0) gm->removefromplayer(static_cast<int>(std::min<long long>(-delta, INT_MAX)), false);
 }
@@ -101,4 +104,6 @@ void GateCtrl::launchLabel() {
   if (!holder) holder = &label->transform();
   engine::GameObject& flying = engine::instantiate(holder->gameObject(), holder->position(), holder->rotation());
   flying.addComponent<baloonscript>();
+  // It rises through the crowd's count: on the screen it steps up out of the count's way.
+  for (engine::WorldText* text : flying.getComponentsInChildren<engine::WorldText>(true)) text->yields = true;
 }

@@ -8,6 +8,7 @@
 #include "track/EnemyHiveCtrl.hpp"
 #include "track/EnemyUnit.hpp"
 #include "track/GateCtrl.hpp"
+#include "track/HitBurst.hpp"
 #include "track/NormalisedTimeCallback.hpp"
 #include "track/ObstacleCtrl.hpp"
 #include "track/OffsetFolloer.hpp"
@@ -25,5 +26,6 @@ void registerTrackComponents() {
   registry.add<EnemyUnit>();
   registry.add<EnemyCtrl>();
   registry.add<ObstacleCtrl>();
+  registry.add<HitBurst>();
   engine::StateMachineBehaviour::registerType<NormalisedTimeCallback>();
 }

@@ -2,13 +2,13 @@
 
 #include "engine/anim/JsonChecks.hpp"
 #include "engine/anim/JsonFields.hpp"
+#include "platform/files/AssetPath.hpp"
+#include "platform/files/JsonFile.hpp"
 #include "platform/log/Log.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -38,15 +38,10 @@ const json& array(const json& object, const char* key, const std::string& where)
 }
 
 json readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(fmt::format("cannot open {}", file.string()));
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    return json::parse(buffer.str());
-  } catch (const json::exception& e) {
-    throw DataError(fmt::format("{}: not valid JSON ({})", file.string(), e.what()));
-  }
+  std::string error;
+  auto parsed = platform::files::readJsonFile(file, error);
+  if (!parsed) throw DataError(fmt::format("{}: {}", file.string(), error));
+  return std::move(*parsed);
 }
 
 AnimatorController::Parameter parameter(const json& p, const std::string& where) {
@@ -79,7 +74,11 @@ AnimatorController::Parameter parameter(const json& p, const std::string& where)
 
 AnimationClip clip(const json& c, const std::filesystem::path& assetRoot, const std::string& where) {
   try {
-    if (c.is_string()) return AnimationClip::fromJson(readFile(assetRoot / c.get<std::string>()));
+    if (c.is_string()) {
+      auto inside = platform::files::pathInsideFolder(c.get<std::string>());
+      if (!inside) throw DataError("not a file inside the asset folder");
+      return AnimationClip::fromJson(readFile(assetRoot / *inside));
+    }
     return AnimationClip::fromJson(c);
   } catch (const DataError& e) {
     fail(c.is_string() ? where + " (" + c.get<std::string>() + ")" : where, e.what());

@@ -4,6 +4,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "platform/files/JsonFile.hpp"
 
 #include <cmath>
 #include <limits>
@@ -19,10 +20,7 @@ struct BadValue {
   std::string what;
 };
 
-std::string describe(const json& v) {
-  std::string s = v.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string describe(const json& v) { return platform::files::jsonExcerpt(v); }
 
 [[noreturn]] void expected(const char* what, const json& v) { throw BadValue{std::string("expected ") + what + ", got " + describe(v)}; }
 
@@ -106,10 +104,39 @@ ObjectId toRef(const json& v, const RefType& type, const RefResolver& resolve) {
   }
 }
 
+// The method a listener names, on its target component or the target object's first component
+// that has it.
+MethodSignature boundMethod(ObjectId target, const std::string& method) {
+  Object* o = Object::find(target);
+  if (auto* c = dynamic_cast<Component*>(o)) {
+    if (auto m = c->findMethod(method)) return *m;
+    throw BadValue{std::string(c->typeName()) + " has no method \"" + method + "\""};
+  }
+  if (auto* go = dynamic_cast<GameObject*>(o))
+    for (auto& c : go->components())
+      if (auto m = c->findMethod(method)) return *m;
+  throw BadValue{"no component of the target has a method \"" + method + "\""};
+}
+
+MethodArgument toArgument(const json& v, const MethodSignature& m, const RefResolver& resolve) {
+  switch (m.param) {
+    case ParamKind::None: break;
+    case ParamKind::Int: return toInt(v);
+    case ParamKind::Float: return toFloat(v);
+    case ParamKind::String: return toString(v);
+    case ParamKind::Bool:
+      if (!v.is_boolean()) expected("true or false", v);
+      return v.get<bool>();
+    case ParamKind::Object: return toRef(v, *m.refType, resolve);
+  }
+  return {};
+}
+
 Event::Binding toBinding(const json& v, const RefResolver& resolve) {
   static const RefType anyObject{"Object", [](const Object*) { return true; }, RefType::Target::Component};
-  if (!v.is_object() || !v.contains("target") || !v.contains("method") || v.size() != 2)
-    expected("a listener {\"target\": \"#id/Type\", \"method\": \"name\"}", v);
+  const char* shape = "a listener {\"target\": \"#id/Type\", \"method\": \"name\"(, \"argument\": value)}";
+  if (!v.is_object() || !v.contains("target") || !v.contains("method") || v.size() != 2u + v.contains("argument"))
+    expected(shape, v);
   // "#id" alone names the object: its first component with the method answers.
   const std::string target = toString(v["target"]);
   ObjectId id;
@@ -118,7 +145,11 @@ Event::Binding toBinding(const json& v, const RefResolver& resolve) {
   } catch (const std::exception& e) {
     throw BadValue{e.what()};
   }
-  return {id, toString(v["method"])};
+  const std::string method = toString(v["method"]);
+  const MethodSignature m = boundMethod(id, method);
+  if ((m.param == ParamKind::None) == v.contains("argument"))
+    throw BadValue{method + " takes " + paramKindName(m.param) + (v.contains("argument") ? ", got " + describe(v["argument"]) : "")};
+  return {id, method, v.contains("argument") ? toArgument(v["argument"], m, resolve) : MethodArgument{}};
 }
 
 class Reader final : public FieldVisitor {
@@ -244,7 +275,15 @@ public:
       }
       case FieldKind::Event: {
         o = json::array();
-        for (auto& b : static_cast<Event*>(f.value)->bindings()) o.push_back({{"target", ref(b.target)}, {"method", b.method}});
+        for (auto& b : static_cast<Event*>(f.value)->bindings()) {
+          json listener{{"target", ref(b.target)}, {"method", b.method}};
+          std::visit([&](const auto& a) {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, ObjectId>) listener["argument"] = ref(a);
+            else if constexpr (!std::is_same_v<A, std::monostate>) listener["argument"] = a;
+          }, b.argument);
+          o.push_back(std::move(listener));
+        }
         break;
       }
     }

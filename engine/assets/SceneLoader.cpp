@@ -7,9 +7,12 @@
 #include "engine/core/World.hpp"
 #include "platform/log/Log.hpp"
 
-#include <fstream>
+#include "platform/files/AssetPath.hpp"
+#include "platform/files/JsonFile.hpp"
+
+#include <cmath>
+#include <limits>
 #include <set>
-#include <sstream>
 
 namespace engine {
 
@@ -28,28 +31,29 @@ struct SceneLoader::Scope {
 
 namespace {
 
+constexpr int kMaxHierarchyDepth = 64;
+
 const std::set<std::string>& objectKeys() {
   static const std::set<std::string> keys{"id", "name", "position", "rotation", "scale", "active", "layer", "prefab", "components", "children"};
   return keys;
 }
 
 glm::vec3 readVec3(const json& v, const std::string& where) {
-  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-    throw LoadError(where + ": expected [x, y, z], got " + v.dump());
+  auto fits = [](const json& n) { return n.is_number() && std::fabs(n.get<double>()) <= std::numeric_limits<float>::max(); };
+  if (!v.is_array() || v.size() != 3 || !fits(v[0]) || !fits(v[1]) || !fits(v[2]))
+    throw LoadError(where + ": expected [x, y, z] of finite 32-bit numbers, got " + platform::files::jsonExcerpt(v));
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
 std::string readString(const json& v, const std::string& where) {
-  if (!v.is_string()) throw LoadError(where + ": expected a string, got " + v.dump());
+  if (!v.is_string()) throw LoadError(where + ": expected a string, got " + platform::files::jsonExcerpt(v));
   return v.get<std::string>();
 }
 
-// Asset paths stay inside the asset folder.
 std::string checkedPath(const std::string& path, const std::string& where) {
-  const std::filesystem::path p = std::filesystem::path(path).lexically_normal();
-  if (path.empty() || p.is_absolute() || (!p.empty() && *p.begin() == ".."))
-    throw LoadError(where + ": \"" + path + "\" is not a file inside the asset folder");
-  return p.generic_string();
+  auto inside = platform::files::pathInsideFolder(path);
+  if (!inside) throw LoadError(where + ": \"" + path + "\" is not a file inside the asset folder");
+  return *inside;
 }
 
 }  // namespace
@@ -61,23 +65,21 @@ SceneLoader::SceneLoader(World& world, std::filesystem::path assetRoot,
 const json& SceneLoader::file(const std::string& path) {
   auto it = files_.find(path);
   if (it != files_.end()) return it->second;
-  std::ifstream in(root_ / path, std::ios::binary);
-  if (!in) throw LoadError(path + ": cannot read the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return files_[path] = json::parse(text.str());
-  } catch (const json::exception& e) {
-    // The library's text names the line and column; drop its "[json.exception...]" prefix.
-    std::string what = e.what();
-    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-    throw LoadError(path + ": " + what);
-  }
+  std::string error;
+  auto parsed = platform::files::readJsonFile(root_ / path, error);
+  if (!parsed) throw LoadError(path + ": " + error);
+  return files_[path] = std::move(*parsed);
 }
 
 GameObject& SceneLoader::buildObject(const json& entry, Transform* parent, Scope& scope, bool asset) {
+  int depth = 0;
+  for (const Transform* up = parent; up; up = up->parent()) ++depth;
+  // Far deeper than any scene is built; code that walks the tree recursively must not run out of stack.
+  if (depth >= kMaxHierarchyDepth)
+    throw LoadError(scope.file + ": " + parent->gameObject().name + ": children nested too deeply (more than " +
+                    std::to_string(kMaxHierarchyDepth) + " levels)");
   const std::string parentPath = parent ? parent->gameObject().path() + "/" : "";
-  if (!entry.is_object()) throw LoadError(scope.file + ": " + parentPath + "?: expected an object, got " + entry.dump());
+  if (!entry.is_object()) throw LoadError(scope.file + ": " + parentPath + "?: expected an object, got " + platform::files::jsonExcerpt(entry));
   const std::string name = entry.contains("name") ? readString(entry["name"], scope.file + ": " + parentPath + "?.name")
                            : entry.contains("id") ? readString(entry["id"], scope.file + ": " + parentPath + "?.id")
                                                   : std::string("GameObject");
@@ -104,7 +106,7 @@ GameObject& SceneLoader::buildObject(const json& entry, Transform* parent, Scope
   if (entry.contains("rotation")) t.setLocalRotation(eulerDegrees(readVec3(entry["rotation"], where + ".rotation")));
   if (entry.contains("scale")) t.setLocalScale(readVec3(entry["scale"], where + ".scale"));
   if (entry.contains("active")) {
-    if (!entry["active"].is_boolean()) throw LoadError(where + ".active: expected true or false, got " + entry["active"].dump());
+    if (!entry["active"].is_boolean()) throw LoadError(where + ".active: expected true or false, got " + platform::files::jsonExcerpt(entry["active"]));
     go->setActive(entry["active"].get<bool>());
   }
   if (entry.contains("layer")) {
@@ -113,13 +115,13 @@ GameObject& SceneLoader::buildObject(const json& entry, Transform* parent, Scope
     if (layer.is_number_integer()) index = layer.get<int>();
     else if (layer.is_string() && layerByName_) index = layerByName_(layer.get<std::string>());
     else if (layer.is_string() && layer.get<std::string>() == "Default") index = 0;
-    if (!index || *index < 0 || *index > 31) throw LoadError(where + ".layer: unknown layer " + layer.dump());
+    if (!index || *index < 0 || *index > 31) throw LoadError(where + ".layer: unknown layer " + platform::files::jsonExcerpt(layer));
     go->layer = *index;
   }
 
   if (entry.contains("components")) {
     const json& list = entry["components"];
-    if (!list.is_array()) throw LoadError(where + ".components: expected a list, got " + list.dump());
+    if (!list.is_array()) throw LoadError(where + ".components: expected a list, got " + platform::files::jsonExcerpt(list));
     for (const json& c : list) {
       if (!c.is_object() || !c.contains("type")) throw LoadError(where + ".components: each entry needs a \"type\"");
       const std::string type = readString(c["type"], where + ".components.type");
@@ -139,7 +141,7 @@ GameObject& SceneLoader::buildObject(const json& entry, Transform* parent, Scope
 
   if (entry.contains("children")) {
     const json& children = entry["children"];
-    if (!children.is_array()) throw LoadError(where + ".children: expected a list, got " + children.dump());
+    if (!children.is_array()) throw LoadError(where + ".children: expected a list, got " + platform::files::jsonExcerpt(children));
     for (const json& child : children) buildObject(child, &go->transform(), scope, asset);
   }
   return *go;
@@ -258,14 +260,10 @@ std::optional<BuiltScene> SceneLoader::loadScene(const std::string& path) {
 }
 
 std::vector<std::string> loadBuildList(const std::filesystem::path& assetRoot) {
-  std::ifstream in(assetRoot / "build.json");
-  if (!in) throw LoadError("build.json: cannot read the file");
-  json f;
-  try {
-    f = json::parse(in);
-  } catch (const json::exception& e) {
-    throw LoadError(std::string("build.json: ") + e.what());
-  }
+  std::string error;
+  auto parsed = platform::files::readJsonFile(assetRoot / "build.json", error);
+  if (!parsed) throw LoadError("build.json: " + error);
+  const json& f = *parsed;
   if (!f.is_object() || !f.contains("scenes") || !f["scenes"].is_array() || f["scenes"].empty())
     throw LoadError("build.json: scenes: expected a list of scene files");
   std::vector<std::string> scenes;

@@ -24,23 +24,27 @@ void Component::setEnabled(bool on) {
     onDisable();
 }
 
-bool Component::callMethod(std::string_view name) {
-  MethodVisitor call(name);
+bool Component::callMethod(std::string_view name, const MethodArgument& argument) {
+  MethodVisitor call(name, argument);
   methods(call);
-  if (call.found()) return true;
+  if (call.matched()) return true;
   static std::set<std::string> warned;
   std::string key = std::string(typeName()) + "." + std::string(name);
-  if (warned.insert(key).second)
+  if (!warned.insert(key).second) return false;
+  if (!call.found())
     platform::log::warning("{}: no method \"{}\" on {}", owner_->path(), name, typeName());
+  else
+    platform::log::warning("{}: {}.{} does not take {}", owner_->path(), typeName(), name,
+                           paramKindName(static_cast<ParamKind>(argument.index())));
   return false;
 }
 
-bool Component::hasMethod(std::string_view name) {
+std::optional<MethodSignature> Component::findMethod(std::string_view name) {
   MethodVisitor list;
   methods(list);
-  for (auto& n : list.names())
-    if (n == name) return true;
-  return false;
+  for (auto& m : list.signatures())
+    if (m.name == name) return m;
+  return std::nullopt;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -89,9 +90,10 @@ public:
   template <class T>
   T* getComponent() const;
 
-  // Calls a method listed in methods() now. Unknown names warn once per type and name.
-  bool callMethod(std::string_view name);
-  bool hasMethod(std::string_view name);
+  // Calls a method listed in methods() now, with `argument` when it takes one. An unknown name,
+  // or an argument of another kind than the method takes, warns once per type and name.
+  bool callMethod(std::string_view name, const MethodArgument& argument = {});
+  std::optional<MethodSignature> findMethod(std::string_view name);
 
   // Lifecycle, called by the engine.
   virtual void awake() {}

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void Event::addPersistentListener(const Object& target, std::string method) {
-  bindings_.push_back({target.id(), std::move(method)});
+void Event::addPersistentListener(const Object& target, std::string method, MethodArgument argument) {
+  bindings_.push_back({target.id(), std::move(method), std::move(argument)});
 }
 
 Event::ListenerId Event::addListener(std::function<void()> fn) {
@@ -27,18 +27,18 @@ void Event::invoke() {
     Object* target = Object::find(b.target);
     if (!target) continue;  // destroyed targets are skipped, as editors do
     if (auto* c = dynamic_cast<Component*>(target)) {
-      if (!c->destroyed()) c->callMethod(b.method);
+      if (!c->destroyed()) c->callMethod(b.method, b.argument);
       continue;
     }
     auto* go = static_cast<GameObject*>(target);
     Component* found = nullptr;
     for (auto& c : go->components())
-      if (!c->destroyed() && c->hasMethod(b.method)) {
+      if (!c->destroyed() && c->findMethod(b.method)) {
         found = c.get();
         break;
       }
     if (found)
-      found->callMethod(b.method);
+      found->callMethod(b.method, b.argument);
     else
       platform::log::warning("{}: no component has a method \"{}\"", go->path(), b.method);
   }

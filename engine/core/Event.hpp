@@ -1,6 +1,8 @@
 #pragma once
-// A scene-bound event: persistent listeners (a target object or component and a method name,
-// set in scene files and copied with the object) run in order, then run-time listeners.
+// A scene-bound event: persistent listeners (a target object or component, a method name and
+// the method's one static argument if it takes one, set in scene files and copied with the
+// object) run in order, then run-time listeners.
+#include "engine/core/Methods.hpp"
 #include "engine/core/Object.hpp"
 
 #include <functional>
@@ -14,10 +16,11 @@ public:
   struct Binding {
     ObjectId target;  // a component, or an object (its first component with the method)
     std::string method;
+    MethodArgument argument;  // none for a method without a parameter
   };
   using ListenerId = int;
 
-  void addPersistentListener(const Object& target, std::string method);
+  void addPersistentListener(const Object& target, std::string method, MethodArgument argument = {});
   ListenerId addListener(std::function<void()> fn);
   void removeListener(ListenerId id);
   void removeAllListeners();  // run-time listeners only, as editors expect

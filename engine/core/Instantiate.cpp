@@ -84,7 +84,10 @@ void copyValue(const FieldDesc& f, void* dst, const void* src, const Remap& rema
     case FieldKind::Event: {
       auto& to = *static_cast<Event*>(dst);
       to.bindings() = static_cast<const Event*>(src)->bindings();
-      for (auto& b : to.bindings()) b.target = remap(b.target);
+      for (auto& b : to.bindings()) {
+        b.target = remap(b.target);
+        if (auto* id = std::get_if<ObjectId>(&b.argument)) *id = remap(*id);
+      }
       break;
     }
   }

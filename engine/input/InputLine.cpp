@@ -1,5 +1,7 @@
 #include "engine/input/InputLine.hpp"
 
+#include "platform/files/JsonFile.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
@@ -29,13 +31,9 @@ std::string writeInputLine(int frame, const InputFrame& input) {
 }
 
 std::string readInputLine(std::string_view text, const InputFrame& previous, int& frame, InputFrame& out) {
-  json line;
-  try {
-    line = json::parse(text);
-  } catch (const json::exception&) {
-    return "not a JSON object";
-  }
-  if (!line.is_object()) return "not a JSON object";
+  json line = json::parse(text, nullptr, false);
+  if (line.is_discarded() || !line.is_object()) return "not a JSON object";
+  if (auto where = platform::files::tooDeeplyNested(line)) return fmt::format("\"{}\": nested too deeply", *where);
   if (!line.contains("frame") || !line["frame"].is_number_integer() || line["frame"].get<long long>() < 0 ||
       line["frame"].get<long long>() > INT32_MAX)
     return "\"frame\" must be a frame index (0 or more)";
@@ -59,7 +57,7 @@ std::string readInputLine(std::string_view text, const InputFrame& previous, int
       if (!v.is_array()) return "\"keys\" must be an array of key names";
       for (auto& k : v) {
         auto parsed = k.is_string() ? keyFromName(k.get<std::string>()) : std::nullopt;
-        if (!parsed) return fmt::format("\"keys\": {} is not a key name", k.dump());
+        if (!parsed) return fmt::format("\"keys\": {} is not a key name", platform::files::jsonExcerpt(k));
         out.pressKey(*parsed);
       }
     } else {

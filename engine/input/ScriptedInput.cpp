@@ -1,23 +1,21 @@
 #include "engine/input/ScriptedInput.hpp"
 
 #include "engine/input/InputLine.hpp"
+#include "platform/files/WholeFile.hpp"
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
 std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open the input file", file.string());
+  std::string reason;
+  auto bytes = platform::files::readFile(file, reason);
+  if (!bytes) {
+    error = fmt::format("{}: cannot read the input file ({})", file.string(), reason);
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string(), error);
+  return parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), error);
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text, const std::string& name, std::string& error) {

@@ -1,11 +1,11 @@
 #include "engine/physics/CollisionLayers.hpp"
 
+#include "platform/files/JsonFile.hpp"
+#include "platform/files/WholeFile.hpp"
 #include "platform/log/Log.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -60,14 +60,13 @@ std::optional<CollisionLayers::Span> CollisionLayers::span(std::string_view name
 }
 
 bool CollisionLayers::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    platform::log::error("{}: cannot read the physics settings", path);
+  std::string error;
+  auto bytes = platform::files::readFile(path, error);
+  if (!bytes) {
+    platform::log::error("{}: cannot read the physics settings ({})", path, error);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
+  return parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
 }
 
 bool CollisionLayers::parse(std::string_view text, std::string_view source) {
@@ -76,14 +75,10 @@ bool CollisionLayers::parse(std::string_view text, std::string_view source) {
     platform::log::error("{}: {}: {}", source, field, why);
     return false;
   };
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
-    // The library's text after its "[json.exception...] " tag says where and what.
-    const std::string what = e.what();
-    return fail("(file)", what.substr(what.find(']') + 2));
-  }
+  std::string error;
+  auto parsed = platform::files::parseJson(text, error);
+  if (!parsed) return fail("(file)", error);
+  const json& doc = *parsed;
   if (!doc.is_object()) return fail("(file)", "not a JSON object");
 
   CollisionLayers next;

@@ -36,6 +36,7 @@ struct WorldLabel {
   std::string text;
   float height;  // world units of one line
   Color color;
+  bool yields = false;  // moves up on the screen out of labels that hold their place
 };
 
 // Screen-space items in pixels, origin at the top left, drawn in list order.

@@ -1,12 +1,12 @@
 #include "engine/render/FontAtlas.hpp"
 
+#include "platform/files/WholeFile.hpp"
+
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace engine {
@@ -17,9 +17,10 @@ constexpr int kFirst = 32, kCount = 95;
 const char* FontAtlas::defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
 
 FontAtlas::FontAtlas(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the font " + path);
-  ttf_.assign(std::istreambuf_iterator<char>(in), {});
+  std::string error;
+  auto bytes = platform::files::readFile(path, error);
+  if (!bytes) throw std::runtime_error("cannot read the font " + path + ": " + error);
+  ttf_ = std::move(*bytes);
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0)))
     throw std::runtime_error("not a TrueType font: " + path);

@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.hpp"
 
+#include "engine/render/LabelLayout.hpp"
+
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -181,25 +183,27 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 
-  // World labels become screen text at their projected place, sized by distance, with a shadow.
+  // World labels become screen text (LabelLayout.hpp) ringed by a dark outline, which keeps
+  // them readable on a pale wall and on red figures alike.
   std::vector<UiItem> items;
-  for (const WorldLabel& label : list.labels) {
-    const glm::vec4 clip = viewProj * glm::vec4(label.position, 1);
-    if (clip.w <= 0.01f) continue;
-    const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
-    const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(height);
-    const float px = label.height * list.camera.projection[1][1] * static_cast<float>(height) / (2 * clip.w);
-    if (px < 4) continue;
-    UiItem shadow;
-    shadow.kind = UiItem::Kind::Text;
-    shadow.text = label.text;
-    shadow.pixelSize = px;
-    shadow.rect = {x - 500 + px * 0.06f, y - px * 0.5f + px * 0.06f, 1000, px};
-    shadow.color = {0, 0, 0, 0.55f * label.color.a};
-    items.push_back(shadow);
-    UiItem text = shadow;
-    text.rect = {x - 500, y - px * 0.5f, 1000, px};
-    text.color = label.color;
+  const auto measure = [this](std::string_view text, float px) { return font_.measure(text, px); };
+  for (const PlacedLabel& placed : placeLabels(list.labels, viewProj, list.camera.projection[1][1],
+                                               {static_cast<float>(width), static_cast<float>(height)}, measure)) {
+    UiItem text;
+    text.kind = UiItem::Kind::Text;
+    text.text = placed.label->text;
+    text.pixelSize = placed.pixelSize;
+    text.rect = placed.rect;
+    text.color = {0.05f, 0.05f, 0.08f, 0.9f * placed.label->color.a};
+    const float r = std::max(1.0f, placed.pixelSize * 0.06f);
+    for (const glm::vec2 d : {glm::vec2(-r, 0), glm::vec2(r, 0), glm::vec2(0, -r), glm::vec2(0, r), glm::vec2(-r, -r) * 0.7f,
+                              glm::vec2(r, -r) * 0.7f, glm::vec2(-r, r) * 0.7f, glm::vec2(r, r) * 0.7f}) {
+      UiItem ring = text;
+      ring.rect.x += d.x;
+      ring.rect.y += d.y;
+      items.push_back(std::move(ring));
+    }
+    text.color = placed.label->color;
     items.push_back(std::move(text));
   }
   items.insert(items.end(), list.ui.begin(), list.ui.end());

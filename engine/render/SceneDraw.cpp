@@ -8,9 +8,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/WorldText.hpp"
+#include "platform/files/Png.hpp"
+#include "platform/files/WholeFile.hpp"
 #include "platform/log/Log.hpp"
-
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <type_traits>
@@ -39,16 +39,14 @@ const Sprite* SceneDraw::spriteFile(const std::string& file) {
   auto it = sprites_.find(file);
   if (it != sprites_.end()) return it->second.get();
   std::shared_ptr<Sprite> sprite;
-  int w = 0, h = 0, channels = 0;
-  const std::string path = (assetRoot_ / file).string();
-  if (stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4)) {
+  std::string error;
+  if (auto image = platform::files::readPngFile(assetRoot_ / file, error)) {
     sprite = std::make_shared<Sprite>();
-    sprite->width = w;
-    sprite->height = h;
-    sprite->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
+    sprite->width = image->width;
+    sprite->height = image->height;
+    sprite->rgba = std::move(image->rgba);
   } else {
-    platform::log::error("{}: cannot show the image: {}", file, stbi_failure_reason());
+    platform::log::error("{}: cannot show the image: {}", file, error);
   }
   return (sprites_[file] = sprite).get();
 }
@@ -79,7 +77,7 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
         out.add(r->mesh, toWorld, r->material.color);
       } else if (type == WorldText::kTypeName) {
         auto* label = static_cast<WorldText*>(c.get());
-        if (!label->text.empty()) out.labels.push_back({go.transform().position(), label->text, label->height, label->color});
+        if (!label->text.empty()) out.labels.push_back({go.transform().position(), label->text, label->height, label->color, label->yields});
       } else if (type == Canvas::kTypeName) {
         canvases.push_back({static_cast<Canvas*>(c.get())->sortOrder, {}});
         canvasIndex = static_cast<int>(canvases.size()) - 1;

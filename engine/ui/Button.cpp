@@ -12,6 +12,7 @@ void Button::fields(FieldVisitor& v) {
   v.field("interactable", interactable);
   v.field("onClick", onClick);
   v.field("pressedTint", pressedTint);
+  v.field("clickSound", clickSound);
 }
 
 void Button::awake() {

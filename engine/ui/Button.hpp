@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <string>
+
 namespace engine {
 
 class Button final : public Component {
@@ -15,6 +17,7 @@ class Button final : public Component {
   bool interactable = true;
   Event onClick;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};  // multiplies the image colour while pressed
+  std::string clickSound = "tap";                // played on a click; empty for none
 
   void fields(FieldVisitor& v) override;
   void awake() override;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.hpp"
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -91,7 +92,9 @@ void UiSystem::release(glm::vec2 position) {
   pressed_ = nullptr;
   if (!b) return;
   b->pressed_ = false;
-  if (b->clickable() && b->hit(position)) b->onClick.invoke();
+  if (!b->clickable() || !b->hit(position)) return;
+  if (!b->clickSound.empty()) AudioSystem::play(b->clickSound);
+  b->onClick.invoke();
 }
 
 }  // namespace engine

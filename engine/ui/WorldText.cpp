@@ -5,6 +5,7 @@ namespace engine {
 void WorldText::fields(FieldVisitor& v) {
   Label::fields(v);
   v.field("height", height);
+  v.field("yields", yields);
 }
 
 }  // namespace engine

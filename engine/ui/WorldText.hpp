@@ -9,6 +9,7 @@ class WorldText final : public Label {
   SWARM_COMPONENT(WorldText)
 
   float height = 0.5f;  // line height in scene units
+  bool yields = false;  // on the screen it moves up out of the way of labels that do not
 
   void fields(FieldVisitor& v) override;
 };

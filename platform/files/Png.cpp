@@ -1,5 +1,7 @@
 #include "platform/files/Png.hpp"
 
+#include "platform/files/WholeFile.hpp"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -84,6 +86,11 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> png, std::string& e
   image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
   stbi_image_free(pixels);
   return image;
+}
+
+std::optional<Image> readPngFile(const std::filesystem::path& file, std::string& error) {
+  auto bytes = readFile(file, error);
+  return bytes ? decodePng(*bytes, error) : std::nullopt;
 }
 
 std::vector<std::uint8_t> encodePng(const Image& image, std::string& error) {

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace platform::files {
@@ -49,22 +51,40 @@ void removeStaleTemporaries(const fs::path& file) {
 
 }  // namespace
 
-std::optional<Bytes> readFile(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) {
-    error = "is a folder";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+std::optional<Bytes> readFile(const fs::path& file, std::string& error, std::size_t maxBytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = lastError();
     return std::nullopt;
   }
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "read failed";
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    error = "is a folder";
     return std::nullopt;
   }
+  Bytes bytes;
+  bool good = true;
+  for (std::size_t chunk = 64 << 10; good && bytes.size() <= maxBytes;) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + chunk);
+    const ssize_t n = ::read(fd, bytes.data() + at, chunk);
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(at);
+      continue;
+    }
+    good = n >= 0;
+    if (!good) error = lastError();
+    bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n == 0) break;
+  }
+  ::close(fd);
+  if (good && bytes.size() > maxBytes) {
+    error = maxBytes % (1u << 20) == 0 ? fmt::format("larger than {} MiB; not read", maxBytes >> 20)
+                                       : fmt::format("larger than {} bytes; not read", maxBytes);
+    good = false;
+  }
+  if (!good) return std::nullopt;
   return bytes;
 }
 

@@ -12,8 +12,13 @@ namespace platform::files {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Nullopt with the reason in `error` when the file cannot be read.
-std::optional<Bytes> readFile(const std::filesystem::path& file, std::string& error);
+// No file the game reads comes near this; a device or a runaway file stops here instead of
+// filling the memory.
+inline constexpr std::size_t maxReadBytes = 64u << 20;
+
+// Nullopt with the reason in `error` when the file cannot be read or holds more than
+// `maxBytes`.
+std::optional<Bytes> readFile(const std::filesystem::path& file, std::string& error, std::size_t maxBytes = maxReadBytes);
 // Replaces the file (or creates it; its folder must exist). False with the reason on failure,
 // and then the earlier file, if any, is untouched.
 bool writeFileAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& error);

@@ -1,5 +1,6 @@
 #include "platform/outbox/Outbox.hpp"
 
+#include "platform/files/JsonFile.hpp"
 #include "platform/log/Log.hpp"
 
 #include <algorithm>
@@ -61,9 +62,12 @@ std::vector<OutboxRecord> Outbox::records() {
   while (selectAll_.step()) {
     OutboxRecord entry{selectAll_.columnInt(0), selectAll_.columnInt(1), selectAll_.columnText(2), {}};
     std::string text = selectAll_.columnText(3);
-    entry.payload = nlohmann::json::parse(text, nullptr, false);
-    if (entry.payload.is_discarded()) {
-      log::warning("outbox: record {} has an unreadable payload; kept as text", entry.sequence);
+    std::string error;
+    auto payload = files::parseJson(text, error);
+    if (payload) {
+      entry.payload = std::move(*payload);
+    } else {
+      log::warning("outbox: record {} has an unreadable payload ({}); kept as text", entry.sequence, error);
       entry.payload = {{"payload_text", text}};
     }
     result.push_back(std::move(entry));

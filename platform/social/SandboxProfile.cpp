@@ -1,5 +1,6 @@
 #include "platform/social/SandboxProfile.hpp"
 
+#include "platform/files/JsonFile.hpp"
 #include "platform/files/WholeFile.hpp"
 
 #include <fmt/format.h>
@@ -7,18 +8,22 @@
 
 namespace platform::social {
 
+// A few names and paths; anything near this is not a profile.
+constexpr std::size_t maxProfileBytes = 1u << 20;
+
 std::optional<SandboxProfile> loadSandboxProfile(const std::filesystem::path& file, std::string& error) {
   std::string reason;
-  auto bytes = files::readFile(file, reason);
+  auto bytes = files::readFile(file, reason, maxProfileBytes);
   if (!bytes) {
     error = fmt::format("{}: cannot be read ({})", file.string(), reason);
     return std::nullopt;
   }
-  auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  auto parsed = files::parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), reason);
+  if (!parsed || !parsed->is_object()) {
     error = fmt::format("{}: not a JSON object", file.string());
     return std::nullopt;
   }
+  const nlohmann::json& json = *parsed;
   for (auto& [key, value] : json.items()) {
     bool known = key == "id" || key == "name" || key == "email" || key == "picture";
     if (!known) {

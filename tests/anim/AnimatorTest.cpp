@@ -329,7 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  List{}),
                       "idle.clip: tracks[0] (Arm).position[1].time: keys must be in increasing time"},
         BadController{"MissingClipFile", controller({{{"name", "idle"}, {"clip", "anim/none.json"}}}, List{}),
-                      "cannot open assets/anim/none.json"}),
+                      "assets/anim/none.json: cannot read the file (No such file or directory)"},
+        BadController{"ClipOutsideTheAssetFolder", controller({{{"name", "idle"}, {"clip", "../../../../etc/passwd"}}}, List{}),
+                      "(../../../../etc/passwd): not a file inside the asset folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -79,6 +79,33 @@ TEST(BadInputTest, AReadOnlyDataFolderPlaysAndWarnsOnceThatProgressIsNotSaved) {
   EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
 }
 
+// Inputs without end or nested without end: refused with one line, never a crash or a memory
+// blow-up. A profile the game cannot use only costs the login, so that run goes on.
+TEST(BadInputTest, EndlessAndDeeplyNestedInputsAreRefused) {
+  test::TempDir dir;
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  const auto deepInput = dir.write("deep.jsonl", "{\"frame\": 0, \"keys\": " + deep + "}\n");
+  const auto data = dir.path() / "data";
+  ASSERT_EQ(test::runProgram("--headless --frames 30 --data " + data.string()).status, 0);
+  const std::string insert = "INSERT INTO outbox(time_ms, type, payload) VALUES(0, 'app_event', '{\"name\": " + deep + "}')";
+  ASSERT_EQ(test::readSqlite(data / "outbox.sqlite", insert.c_str()).integrity, "ok");
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"--headless --frames 30 --input /dev/zero", 1, "swarmclimb: /dev/zero: cannot read the input file (larger than 64 MiB; not read)"},
+      {"--headless --frames 30 --input " + deepInput.string(), 1, "deep.jsonl:1: \"keys/0/0/0/…\": nested too deeply"},
+      {"--headless --frames 30 --social-profile /dev/zero", 0, "/dev/zero: cannot be read (larger than 1 MiB; not read)"},
+      {"--outbox", 0, "\"payload_text\":\"{\\\"name\\\": [[[["},
+  };
+  for (const auto& c : cases) {
+    auto r = test::runProgram(c.args + " --data " + data.string());
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out.substr(0, 2000);
+  }
+}
+
 // Two copies on one data folder would each write back the progress they hold in memory.
 TEST(BadInputTest, ASecondCopyOnTheSameDataFolderStopsWithOneLine) {
   test::TempDir dir;

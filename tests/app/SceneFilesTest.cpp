@@ -5,6 +5,7 @@
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/UICtrl.hpp"
 #include "game/GameManager.hpp"
@@ -113,6 +114,28 @@ TEST_F(SceneFiles, TheAccountCornerShowsOnTheScreensAndNotOverTheClimb) {
   ui->win();
   rig.world.frame(0.1f);
   EXPECT_TRUE(cornerShown()) << "the pass screen";
+}
+
+// The pass screen's rewarded-ad button reports the request, through the analytics manager that
+// the boot scene keeps, and changes nothing else: the level stays on its pass screen.
+TEST_F(SceneFiles, ThePassScreensAdButtonReportsARewardedAdRequest) {
+  ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
+  for (int n = 1; n < rig.world.sceneManager().sceneCount(); ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(rig.world.sceneManager().loadNow(n));
+    auto* ui = rig.world.find("UI")->getComponent<UICtrl>();
+    ui->win();
+    const auto before = rig.services.appEvents().size();
+    engine::GameObject* button = nullptr;
+    for (auto* b : ui->passpanel->getComponentsInChildren<engine::Button>())
+      if (b->gameObject().name == "Rewarded Ad Button") button = &b->gameObject();
+    ASSERT_NE(button, nullptr);
+    button->getComponent<engine::Button>()->onClick.invoke();
+    const auto events = rig.services.appEvents();
+    ASSERT_EQ(events.size(), before + 1);
+    EXPECT_EQ(events.back(), (nlohmann::json{{"name", "RewardedVideoAd_PassPanel"}, {"value", 1.0f}}));
+    EXPECT_TRUE(ui->passpanel->activeSelf());
+  }
 }
 
 }  // namespace

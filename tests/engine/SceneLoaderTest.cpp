@@ -1,6 +1,7 @@
 // Scene and prefab files: what a good file builds, and the one line a bad file gives.
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/Instantiate.hpp"
 #include "engine/core/World.hpp"
 #include "platform/log/CaptureSink.hpp"
 #include "tests/support/TempDir.hpp"
@@ -69,14 +70,57 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
   EXPECT_EQ(e.onFire.bindings()[0].method, "ping");
 }
 
+TEST_F(SceneLoaderTest, ListenersCarryOneArgumentOfTheKindTheirMethodTakes) {
+  assets.write("scenes/a.json", R"({"objects": [
+    {"id": "button", "name": "Button", "components": [{"type": "Everything", "onFire": [
+      {"target": "#r/Recorder", "method": "count", "argument": 3},
+      {"target": "#r", "method": "scale", "argument": 0.5},
+      {"target": "#r/Recorder", "method": "say", "argument": "RewardedVideoAd_"},
+      {"target": "#r/Recorder", "method": "flag", "argument": false},
+      {"target": "#r/Recorder", "method": "meet", "argument": "#button"},
+      {"target": "#r/Recorder", "method": "greet", "argument": "#r"},
+      {"target": "#r/Recorder", "method": "ping"}]}]},
+    {"id": "r", "name": "R", "components": [{"type": "Recorder", "tag": "me"}]}]})");
+  auto built = loader.buildScene("scenes/a.json");
+  GameObject& button = *built.roots[0];
+  Recorder::journal().clear();
+  button.getComponent<Everything>()->onFire.invoke();
+  EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"R.count(3)", "R.scale(0.500000)", "R.say(RewardedVideoAd_)",
+                                                           "R.flag(false)", "R.meet(Button)", "R.greet(me)", "R.ping"}));
+
+  // A copy's object arguments follow it, as its other references do.
+  GameObject& copy = engine::instantiate(button, {0, 0, 0}, {1, 0, 0, 0});
+  copy.name = "Copy";
+  Recorder::journal().clear();
+  copy.getComponent<Everything>()->onFire.invoke();
+  EXPECT_EQ(Recorder::journal()[4], "R.meet(Copy)");
+}
+
 TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
   assets.write("prefabs/a.json", R"({"objects": [{"name": "A", "prefab": "prefabs/b.json"}]})");
   assets.write("prefabs/b.json", R"({"objects": [{"name": "B", "prefab": "prefabs/a.json"}]})");
   assets.write("prefabs/ok.json", R"({"objects": [{"name": "Ok", "components": [{"type": "Recorder"}]}]})");
+  // A chain of `levels` objects, each the only child of the one before, the last one `innermost`.
+  auto chain = [](int levels, const std::string& innermost) {
+    std::string text = innermost;
+    for (int i = 0; i < levels; ++i) text = R"({"name": "L", "children": [)" + text + "]}";
+    return text;
+  };
+  assets.write("prefabs/tall.json", R"({"objects": [)" + chain(40, R"({"name": "T", "prefab": "prefabs/ok.json"})") + "]}");
+  const std::string deepArray = std::string(50000, '[') + std::string(50000, ']');
   struct Case {
-    const char* scene;
+    std::string scene;
     const char* line;
   } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": )" + deepArray + "}]}]}",
+       "scenes/bad.json: objects/0/components/0/…: nested too deeply (more than 100 levels)"},
+      {R"({"objects": [)" + chain(30000, "{}") + "]}", "scenes/bad.json: objects/0/children/0/…: nested too deeply"},
+      {R"({"objects": [)" + chain(40, R"({"name": "P", "prefab": "prefabs/tall.json"})") + "]}",
+       "prefabs/tall.json: L: children nested too deeply (more than 64 levels)"},
+      {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+       "scenes/bad.json: A.position: expected [x, y, z] of finite 32-bit numbers, got [1e+39,0,0]"},
+      {R"({"objects": [{"name": "A", "rotation": [0, -3.5e38, 0]}]})", "scenes/bad.json: A.rotation: expected [x, y, z] of finite"},
+      {R"({"objects": [{"name": "A", "scale": [1, 1, 1e300]}]})", "scenes/bad.json: A.scale: expected [x, y, z] of finite"},
       {R"({"objects": [{"name": "A",, }]})", "scenes/bad.json: parse error at line 1, column 27"},
       {R"({"objects": [{"name": "A", "position": [1E400, 0, 0]}]})", "scenes/bad.json: number overflow parsing '1E400'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", R"(scenes/bad.json: A.Nope: unknown component type "Nope")"},
@@ -100,15 +144,34 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
        R"(scenes/bad.json: A.prefab: "../outside.json" is not a file inside the asset folder)"},
       {R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B", "prefab": "prefabs/ok.json"}]})",
        R"(scenes/bad.json: B.id: the id "x" is used twice in this file)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "pang"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: Recorder has no method "pang")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a", "method": "pang"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: no component of the target has a method "pang")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "count", "argument": "3"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: expected a whole number, got "3")"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "greet", "argument": "#a/Everything"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: Everything is not a Recorder)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "say"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: say takes a string)"},
+      {R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Recorder"},
+          {"type": "Everything", "onFire": [{"target": "#a/Recorder", "method": "ping", "argument": 1}]}]}]})",
+       R"(scenes/bad.json: A.Everything.onFire: ping takes no argument, got 1)"},
   };
   for (auto& c : cases) {
     assets.write("scenes/bad.json", c.scene);
     engine::SceneLoader fresh(world, assets.path());
     platform::log::ScopedCapture log;
-    EXPECT_FALSE(fresh.loadScene("scenes/bad.json")) << c.scene;
-    ASSERT_EQ(log->lines.size(), 1u) << c.scene;
-    EXPECT_EQ(log->lines[0].text.rfind(c.line, 0), 0u) << log->lines[0].text;
-    EXPECT_EQ(world.objectCount(), 0u) << "nothing half-built stays: " << c.scene;
+    const std::string shown = c.scene.substr(0, 120);
+    EXPECT_FALSE(fresh.loadScene("scenes/bad.json")) << shown;
+    ASSERT_EQ(log->lines.size(), 1u) << shown;
+    EXPECT_EQ(log->lines[0].text.rfind(c.line, 0), 0u) << log->lines[0].text.substr(0, 300);
+    EXPECT_EQ(world.objectCount(), 0u) << "nothing half-built stays: " << shown;
   }
 }
 

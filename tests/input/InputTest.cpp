@@ -122,7 +122,7 @@ TEST(Input, BadScriptsNameTheFileLineAndFault) {
 TEST(Input, MissingScriptFileIsReported) {
   std::string error;
   EXPECT_FALSE(ScriptedInput::load("/nonexistent/in.jsonl", error));
-  EXPECT_NE(error.find("/nonexistent/in.jsonl: cannot open"), std::string::npos);
+  EXPECT_NE(error.find("/nonexistent/in.jsonl: cannot read the input file"), std::string::npos);
 }
 
 TEST(PrimaryPointer, MouseAndFirstFingerDriveOnePointer) {

@@ -146,6 +146,16 @@ TEST_F(SocialTest, AnAccountWithoutEmailOrPictureAnswersWithoutThem) {
   EXPECT_FALSE(picture.texture);
 }
 
+// A picture path that never ends (a device) is read only up to the cap, then refused.
+TEST_F(SocialTest, APictureThatNeverEndsIsRefused) {
+  auto sdk = initialised(profile(R"({"id": "7", "name": "Bo", "picture": "/dev/zero"})"));
+  sdk->logInWithReadPermissions(perms, {});
+  betweenFrames();
+  auto picture = graph(*sdk, "me/picture?type=square&height=128&width=128");
+  ASSERT_TRUE(picture.error);
+  EXPECT_NE(picture.error->find("/dev/zero: larger than 64 MiB; not read"), std::string::npos) << *picture.error;
+}
+
 TEST_F(SocialTest, ShareLinkRecordsTheShareAndRefusesARelativeUrlSilently) {
   auto sdk = initialised(std::nullopt);
   int callbacks = 0;

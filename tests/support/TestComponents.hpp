@@ -19,6 +19,13 @@ class Recorder : public engine::Behaviour {
   void methods(engine::MethodVisitor& v) override {
     v.method("ping", [this] { note("ping"); });
     v.method("pong", [this] { note("pong"); });
+    // One of each argument kind a scene file can bind.
+    v.method("count", [this](int n) { note("count(" + std::to_string(n) + ")"); });
+    v.method("scale", [this](float f) { note("scale(" + std::to_string(f) + ")"); });
+    v.method("say", [this](const std::string& s) { note("say(" + s + ")"); });
+    v.method("flag", [this](bool b) { note(b ? "flag(true)" : "flag(false)"); });
+    v.method("meet", [this](engine::GameObject* go) { note("meet(" + (go ? go->name : "none") + ")"); });
+    v.method("greet", [this](Recorder* r) { note("greet(" + (r ? r->tag : "none") + ")"); });
   }
 
   void awake() override { note("awake"); }

@@ -3,6 +3,7 @@
 #include "engine/core/Instantiate.hpp"
 #include "tests/support/crowd/CrowdScene.hpp"
 #include "track/BossCtrl.hpp"
+#include "track/HitBurst.hpp"
 #include "track/NormalisedTimeCallback.hpp"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,38 @@ TEST(BossFightTest, TwoHookedStatesInOneSwingLandTwoBlows) {
   scene.fight(2.1f);  // one swing: left, then right
   EXPECT_EQ(scene.manager.playercrowd.size(), 18u);
   EXPECT_EQ(scene.boss.hp, 8);
+}
+
+}  // namespace
+
+namespace {
+
+int bursts(engine::World& world) {
+  int n = 0;
+  for (engine::GameObject* root : world.roots()) n += root->getComponent<HitBurst>() != nullptr;
+  return n;
+}
+
+// The player sees what the boss will still take, blow by blow, down to 0 as it falls.
+TEST(BossStrength, TheLabelCountsDownTheClimbersTheBossWillStillTake) {
+  BossScene scene;
+  scene.boss.hp = 3;
+  scene.boss.killperhit = 2;
+  scene.crowdOf(10);
+  const engine::Label& label = *scene.boss.strengthlabel;
+  scene.frame();
+  EXPECT_EQ(label.text, "6");
+  std::vector<std::string> shown{label.text};
+  bool burstSeen = false;
+  scene.boss.attack();
+  for (int i = 0; i < 300; ++i) {
+    scene.frame();
+    if (label.text != shown.back()) shown.push_back(label.text);
+    burstSeen = burstSeen || bursts(scene.world) > 0;
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"6", "4", "2", "0"}));
+  EXPECT_TRUE(burstSeen) << "each blow shows where it landed";
+  EXPECT_EQ(bursts(scene.world), 0) << "and the burst goes again";
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "flow/MuteToggle.hpp"
+
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/World.hpp"
+
+void MuteToggle::fields(engine::FieldVisitor& v) {
+  v.field("button", button);
+  v.field("caption", caption);
+}
+
+VELD::HardData<bool>& MuteToggle::muted() {
+  static VELD::HardData<bool> value(kKey, false);
+  return value;
+}
+
+void MuteToggle::start() {
+  apply();
+  if (engine::Button* b = button.get())
+    b->onClick.addListener([this] {
+      muted().setValue(!muted().value());
+      apply();
+    });
+}
+
+void MuteToggle::apply() {
+  if (engine::AudioSystem* audio = world().system<engine::AudioSystem>()) audio->setMuted(muted().value());
+  if (engine::Label* c = caption.get()) c->text = muted().value() ? "SOUND OFF" : "SOUND ON";
+}
