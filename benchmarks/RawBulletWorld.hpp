@@ -12,6 +12,6 @@ struct RawBulletWorld {
   RawBulletWorld() {
     broadphase.m_deferedcollide = true;
     gDbvtMargin = 0;
-    world.getSolverInfo().m_numIterations = 8;
+    world.getSolverInfo().m_numIterations = 7;
   }
 };
