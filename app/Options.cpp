@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 namespace app {
@@ -60,6 +61,8 @@ Options parseOptions(int argc, char** argv) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
+      // An empty value would quietly mean the default (the data folder) or the current folder.
+      if (!*argv[i + 1]) throw UsageError(std::string(arg) + " needs a value, not an empty one");
       return argv[++i];
     };
     if (arg == "--data") o.dataDir = value();
@@ -84,6 +87,9 @@ Options parseOptions(int argc, char** argv) {
   if ((o.screenshotFile || !o.shots.empty()) && o.headless)
     throw UsageError(std::string(o.screenshotFile ? "--screenshot" : "--shot-at") + " needs the window; drop --headless");
   if (o.inputFile && o.autoplay) throw UsageError("--input and --autoplay both drive the game; choose one");
+  std::error_code ec;
+  if (o.inputFile && std::filesystem::is_directory(*o.inputFile, ec))
+    throw UsageError("--input needs a recorded input file; " + *o.inputFile + " is a folder");
   return o;
 }
 

@@ -21,8 +21,10 @@ void runCommand(const Options& options) {
     if (!dumpScene(assets, *scene, std::cout)) throw Failure::alreadyLogged();
     return;
   }
-  const auto file = dataFolder(options) / platform::outbox::Outbox::fileName;
-  if (!platform::outbox::printOutbox(file, std::cout)) throw Failure("cannot read the outbox " + file.string());
+  // Only reads: a missing folder is not made, a damaged outbox is not moved aside.
+  const auto file = dataFolder(options, false) / platform::outbox::Outbox::fileName;
+  std::string error;
+  if (!platform::outbox::printOutbox(file, std::cout, error)) throw Failure("cannot read the outbox " + file.string() + ": " + error);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/render/WindowInput.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
+#include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
@@ -82,11 +83,11 @@ void stopPlay(engine::World& world, const std::string& scene, bool window) {
 
 }  // namespace
 
-std::filesystem::path dataFolder(const Options& options) {
+std::filesystem::path dataFolder(const Options& options, bool create) {
   const auto data = platform::files::resolveDataFolder(options.dataDir.value_or(""));
   if (!data) throw Failure("no data folder: give --data DIR (neither XDG_DATA_HOME nor HOME is set)");
   std::string error;
-  if (!platform::files::createFolder(*data, error)) throw Failure("cannot create the data folder " + data->string() + ": " + error);
+  if (create && !platform::files::createFolder(*data, error)) throw Failure("cannot create the data folder " + data->string() + ": " + error);
   return *data;
 }
 
@@ -132,6 +133,7 @@ int Session::finish() {
 void Session::setUp() {
   const std::filesystem::path assets = assetFolder();
   data_ = dataFolder(options_);
+  refuseOutputsOntoStores();
   registerComponents();
   std::optional<std::filesystem::path> profile;
   if (options_.socialProfile) profile = *options_.socialProfile;
@@ -158,6 +160,7 @@ void Session::setUp() {
                                           options_.headless ? &std::cout : nullptr, stats_.get());
   installSystems(*world_, assets);
   installAudio(assets);
+  PauseCtrl::allowed = window_ && !options_.autoplay;  // the bot has no hand for Resume
   input_ = &engine::Input::install(*world_);
   if (window_) engine::RenderSystem::install(*world_, *window_, assets);
   installInput();
@@ -174,6 +177,26 @@ void Session::setUp() {
   shots_ = options_.shots;
   std::stable_sort(shots_.begin(), shots_.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   last_ = std::chrono::steady_clock::now();
+}
+
+// An output file written over the game's own store would destroy the player's progress.
+void Session::refuseOutputsOntoStores() const {
+  std::vector<std::pair<const char*, std::string>> outputs;
+  if (options_.traceFile) outputs.emplace_back("--trace", *options_.traceFile);
+  if (options_.recordFile) outputs.emplace_back("--record", *options_.recordFile);
+  if (options_.statsFile) outputs.emplace_back("--stats", *options_.statsFile);
+  if (options_.screenshotFile) outputs.emplace_back("--screenshot", *options_.screenshotFile);
+  for (const TimedShot& shot : options_.shots) outputs.emplace_back("--shot-at", shot.file);
+  for (const char* store : {platform::prefs::PreferenceStore::fileName, platform::outbox::Outbox::fileName})
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const auto kept = data_ / (std::string(store) + suffix);
+      for (const auto& [option, file] : outputs) {
+        std::error_code ec;
+        const bool same = std::filesystem::weakly_canonical(file, ec) == std::filesystem::weakly_canonical(kept, ec) ||
+                          std::filesystem::equivalent(file, kept, ec);
+        if (same) throw UsageError(std::string(option) + " " + file + " is the game's own " + store + "; choose another file");
+      }
+    }
 }
 
 // The game's sounds, each one played traced. Only a window is heard: a headless run opens no

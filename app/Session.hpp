@@ -46,6 +46,7 @@ public:
 
 private:
   void setUp();
+  void refuseOutputsOntoStores() const;
   void installAudio(const std::filesystem::path& assets);
   void installInput();
   bool step();  // true when this was the run's last frame
@@ -79,7 +80,7 @@ private:
   std::chrono::steady_clock::time_point last_;
 };
 
-// The data folder of the options, created if missing.
-std::filesystem::path dataFolder(const Options& options);
+// The data folder of the options, created if missing and `create` is true.
+std::filesystem::path dataFolder(const Options& options, bool create = true);
 
 }  // namespace app

@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
     std::cerr << app::usage();
     return 0;
   }
-  return app::run(options);
+  const int status = app::run(options);
+  // Printed lines (--outbox, --dump, the per-level lines) that did not all get out are no success.
+  std::cout.flush();
+  if (status == 0 && !std::cout) return app::report(app::Failure("writing to standard output failed"), std::cerr);
+  return status;
 }

@@ -38,13 +38,13 @@ std::string displayDateTime(DateTime value) {
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", f.year, f.month, f.day, f.hour, f.minute, f.second);
 }
 
-int parseDateTimePiece(std::string_view piece) {
+std::optional<int> parseDateTimePiece(std::string_view piece) {
   while (!piece.empty() && isSpace(piece.front())) piece.remove_prefix(1);
   while (!piece.empty() && isSpace(piece.back())) piece.remove_suffix(1);
   if (piece.size() > 1 && piece.front() == '+' && piece[1] != '-') piece.remove_prefix(1);
   int value = 0;
   auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-  if (error != std::errc() || end != piece.data() + piece.size()) return 0;
+  if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
   return value;
 }
 
@@ -52,7 +52,13 @@ std::optional<DateTime> parseDateTimeText(std::string_view text, std::string& pr
   std::vector<int> pieces;
   for (std::size_t at = 0; pieces.size() < 6;) {
     const std::size_t next = text.find("##", at);
-    pieces.push_back(parseDateTimePiece(text.substr(at, next == std::string_view::npos ? next : next - at)));
+    const std::string_view piece = text.substr(at, next == std::string_view::npos ? next : next - at);
+    const auto number = parseDateTimePiece(piece);
+    if (!number) {
+      problem = fmt::format("part {} (\"{}\") is not a whole number", pieces.size() + 1, piece.substr(0, 24));
+      return std::nullopt;
+    }
+    pieces.push_back(*number);
     if (next == std::string_view::npos) break;
     at = next + 2;
   }

@@ -13,12 +13,12 @@ namespace VELD {
 using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
 std::string formatDateTimeText(DateTime value);
-// Nullopt when there are fewer than six pieces or the numbers form no real date and time;
-// `problem` then says which. Pieces after the sixth are ignored; a piece that is not a
-// number counts as 0.
+// Nullopt when there are fewer than six pieces, one of them is not a number, or the numbers
+// form no real date and time; `problem` then says which. Pieces after the sixth are ignored.
 std::optional<DateTime> parseDateTimeText(std::string_view text, std::string& problem);
-// One piece: a signed decimal 32-bit number, white space around it allowed; anything else is 0.
-int parseDateTimePiece(std::string_view piece);
+// One piece: a signed decimal 32-bit number, white space around it allowed; nullopt for
+// anything else (a damaged piece must not turn into a made-up time).
+std::optional<int> parseDateTimePiece(std::string_view piece);
 // "2024-03-05 07:08:09", for the log.
 std::string displayDateTime(DateTime value);
 

@@ -5,6 +5,7 @@
 #include "flow/LevelNumberText.hpp"
 #include "flow/LevelResultText.hpp"
 #include "flow/MuteToggle.hpp"
+#include "flow/PauseCtrl.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "flow/TutCtrl.hpp"
 #include "flow/UICtrl.hpp"
@@ -18,4 +19,5 @@ void registerFlowComponents() {
   registry.add<LevelNumberText>();
   registry.add<LevelResultText>();
   registry.add<MuteToggle>();
+  registry.add<PauseCtrl>();
 }

@@ -16,7 +16,15 @@ std::optional<std::filesystem::path> pathInDataFolder(std::initializer_list<std:
     error = "there is no data folder";
     return std::nullopt;
   }
-  for (std::string_view name : names) *path /= std::filesystem::path(name);
+  // A link placed inside the folder would lead reads and writes elsewhere; links are not followed.
+  for (std::string_view name : names) {
+    *path /= std::filesystem::path(name);
+    std::error_code ec;
+    if (std::filesystem::is_symlink(*path, ec)) {
+      error = path->string() + " is a symbolic link; links inside the data folder are not followed";
+      return std::nullopt;
+    }
+  }
   return path;
 }
 

@@ -10,7 +10,8 @@
 namespace services {
 
 // data folder / names[0] / names[1] ...; nullopt with the reason in `error` when there is no
-// data folder or a name is empty, "." or "..", or holds a path separator or a NUL.
+// data folder, a name is empty, "." or "..", or holds a path separator or a NUL, or a name
+// already in the folder is a symbolic link.
 std::optional<std::filesystem::path> pathInDataFolder(std::initializer_list<std::string_view> names, std::string& error);
 
 }  // namespace services

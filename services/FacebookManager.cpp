@@ -190,7 +190,10 @@ bool FacebookManager::writePicture(const platform::files::Texture& picture, std:
 std::shared_ptr<const engine::Sprite> FacebookManager::GetUserProfilePicture() const {
   std::string error;
   auto file = services::pathInDataFolder({userFacebookInfoFolderName, userFacebookProfilePicture}, error);
-  if (!file) return nullptr;
+  if (!file) {
+    platform::log::warning("the stored profile picture cannot be looked for: {}", error);
+    return nullptr;
+  }
   std::error_code ec;
   if (!std::filesystem::exists(*file, ec)) {
     if (ec) platform::log::warning("the stored profile picture cannot be looked for: {}: {}", file->string(), ec.message());

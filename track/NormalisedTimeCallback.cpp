@@ -5,21 +5,15 @@ NormalisedTimeCallback::TimelineHolder::TimelineHolder(float normaltime, std::fu
   if (action) callback.addListener(std::move(action));
 }
 
-void NormalisedTimeCallback::fields(engine::FieldVisitor& v) { v.field("timelines", configured_); }
-
-// The file's points become entries ahead of any that code appended before the first visit.
-void NormalisedTimeCallback::adoptConfigured() {
-  if (configured_.empty()) return;
-  std::vector<TimelineHolder> entries;
-  entries.reserve(configured_.size() + timelines.size());
-  for (float t : configured_) entries.emplace_back(t);
-  for (auto& e : timelines) entries.push_back(std::move(e));
-  timelines = std::move(entries);
-  configured_.clear();
+// The event's listeners come from code: a controller file cannot name scene objects.
+void NormalisedTimeCallback::TimelineHolder::fields(engine::FieldVisitor& v) {
+  v.field("passed", passed);
+  v.field("normalizedtime", normalizedtime);
 }
 
+void NormalisedTimeCallback::fields(engine::FieldVisitor& v) { v.field("timelines", timelines); }
+
 void NormalisedTimeCallback::onStateEnter(engine::Animator&, const engine::StateInfo&, int) {
-  adoptConfigured();
   for (auto& e : timelines) e.passed = false;
 }
 

@@ -3,8 +3,10 @@
 // state, on the first update whose normalised time lies strictly beyond its point; a looping
 // state does not re-arm it (1.5 is not 0.5 again), only entering the state anew does.
 //
-// In a controller file the entries are given by their points, "timelines": [0.5]; code adds
-// listeners to them or appends entries of its own before the state is first entered:
+// A controller file gives entries by their point, and may mark one as already passed:
+//   "timelines": [{"normalizedtime": 0.5}, {"normalizedtime": 0.9, "passed": true}]
+// They are in `timelines` as soon as the behaviour exists, so code can add listeners to them or
+// append entries of its own before the state is first entered:
 //   cb->timelines.emplace_back(0.5f, [this] { Hit(); });
 #include "engine/anim/StateMachineBehaviour.hpp"
 #include "engine/core/Event.hpp"
@@ -17,7 +19,8 @@ class NormalisedTimeCallback : public engine::StateMachineBehaviour {
 
   struct TimelineHolder {
     // Armed, at `normaltime`, with `action` (if any) as the event's first listener.
-    TimelineHolder(float normaltime, std::function<void()> action = {});
+    TimelineHolder(float normaltime = 0, std::function<void()> action = {});
+    void fields(engine::FieldVisitor& v);
 
     bool passed = false;
     float normalizedtime = 0;
@@ -30,9 +33,4 @@ class NormalisedTimeCallback : public engine::StateMachineBehaviour {
   void fields(engine::FieldVisitor& v) override;
   void onStateEnter(engine::Animator&, const engine::StateInfo&, int layer) override;
   void onStateUpdate(engine::Animator&, const engine::StateInfo& state, int layer) override;
-
-private:
-  void adoptConfigured();
-
-  std::vector<float> configured_;  // points read from the controller file, not yet entries
 };

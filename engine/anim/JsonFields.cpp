@@ -117,6 +117,15 @@ void read(const FieldDesc& f, const json& v) {
       for (const char* name : *f.enumNames) names += (names.empty() ? "" : ", ") + std::string(name);
       throw BadValue{fmt::format("\"{}\" is not one of {}", v.get<std::string>(), names)};
     }
+    case FieldKind::RecordList: {
+      if (!v.is_array()) throw BadValue{"expected an array"};
+      f.records->resize(f.value, v.size());
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::string error = readJsonFields(v[i], [&](FieldVisitor& each) { f.records->fields(f.value, i, each); });
+        if (!error.empty()) throw BadValue{fmt::format("[{}].{}", i, error)};
+      }
+      break;
+    }
     case FieldKind::Ref:
     case FieldKind::RefList:
     case FieldKind::Event: throw BadValue{"scene references cannot be set here; set them from code"};

@@ -204,6 +204,17 @@ public:
         for (std::size_t i = 0; i < v.size(); ++i) f.refList->at(f.value, i) = toRef(v[i], *f.refType, resolve_);
         break;
       }
+      case FieldKind::RecordList: {
+        if (!v.is_array()) expected("a list", v);
+        f.records->resize(f.value, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) try {
+            readFields([&](FieldVisitor& each) { f.records->fields(f.value, i, each); }, v[i], "[" + std::to_string(i) + "]",
+                       resolve_);
+          } catch (const LoadError& e) {
+            throw BadValue{e.what()};
+          }
+        break;
+      }
       case FieldKind::Event: {
         auto& event = *static_cast<Event*>(f.value);
         event.bindings() = toList<Event::Binding>(v, [&](const json& e) { return toBinding(e, resolve_); });
@@ -271,6 +282,12 @@ public:
       case FieldKind::RefList: {
         o = json::array();
         for (std::size_t i = 0; i < f.refList->size(f.value); ++i) o.push_back(ref(f.refList->at(f.value, i)));
+        break;
+      }
+      case FieldKind::RecordList: {
+        o = json::array();
+        for (std::size_t i = 0; i < f.records->size(f.value); ++i)
+          o.push_back(writeFields([&](FieldVisitor& each) { f.records->fields(f.value, i, each); }, describe_));
         break;
       }
       case FieldKind::Event: {

@@ -80,8 +80,8 @@ void AudioSystem::afterUpdate() {
   const int lead = static_cast<int>(kLead * static_cast<float>(bank_.rate()));
   const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t));
   if (queued >= lead) return;
-  buffer_.resize(static_cast<std::size_t>(lead - queued));
-  mixer_.mix(buffer_.data(), static_cast<int>(buffer_.size()));
+  buffer_.assign(static_cast<std::size_t>(lead - queued), 0);
+  if (!world_.paused()) mixer_.mix(buffer_.data(), static_cast<int>(buffer_.size()));  // a paused game is silent
   SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(std::int16_t)));
 }
 

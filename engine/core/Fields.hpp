@@ -17,7 +17,7 @@ namespace engine {
 
 class Event;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Ref, RefList, IntList, FloatList, StringList, Vec3List, Event, Enum, Double };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Ref, RefList, IntList, FloatList, StringList, Vec3List, Event, Enum, Double, RecordList };
 
 // What a reference field accepts, so that loaders can check targets and resolve "#id" alone.
 struct RefType {
@@ -33,6 +33,16 @@ struct RefListOps {
   ObjectId& (*at)(void* list, std::size_t i);
 };
 
+class FieldVisitor;
+
+// Type-erased access to a std::vector<R> of plain records that list their own fields.
+struct RecordListOps {
+  std::size_t (*size)(const void* list);
+  void (*resize)(void* list, std::size_t n);
+  void (*fields)(void* list, std::size_t i, FieldVisitor& v);
+  void (*assign)(void* dst, const void* src);
+};
+
 struct FieldDesc {
   const char* name;
   FieldKind kind;
@@ -40,6 +50,7 @@ struct FieldDesc {
   const RefType* refType = nullptr;      // Ref, RefList
   const RefListOps* refList = nullptr;   // RefList
   const std::initializer_list<const char*>* enumNames = nullptr;  // Enum (value is an int)
+  const RecordListOps* records = nullptr;  // RecordList
 };
 
 class GameObject;
@@ -65,6 +76,13 @@ const RefListOps& refListOpsOf() {
       [](void* l, std::size_t i) -> ObjectId& { return (*static_cast<std::vector<Ref<T>>*>(l))[i].idSlot(); }};
   return ops;
 }
+
+template <class R>
+const RecordListOps& recordListOpsOf();
+
+// A record that can be a list element of a field: it names its own fields.
+template <class R>
+concept FieldRecord = requires(R& r, FieldVisitor& v) { r.fields(v); };
 
 class FieldVisitor {
 public:
@@ -94,6 +112,10 @@ public:
   void field(const char* name, std::vector<Ref<T>>& v) {
     visit({name, FieldKind::RefList, &v, &refTypeOf<T>(), &refListOpsOf<T>()});
   }
+  template <FieldRecord R>
+  void field(const char* name, std::vector<R>& v) {
+    visit({name, FieldKind::RecordList, &v, nullptr, nullptr, nullptr, &recordListOpsOf<R>()});
+  }
   // An enum stored as its int value; the names (in value order) are what files use.
   template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
   void field(const char* name, E& v, const std::initializer_list<const char*>& names) {
@@ -101,5 +123,15 @@ public:
     visit({name, FieldKind::Enum, &v, nullptr, nullptr, &names});
   }
 };
+
+template <class R>
+const RecordListOps& recordListOpsOf() {
+  static const RecordListOps ops{
+      [](const void* l) { return static_cast<const std::vector<R>*>(l)->size(); },
+      [](void* l, std::size_t n) { static_cast<std::vector<R>*>(l)->resize(n); },
+      [](void* l, std::size_t i, FieldVisitor& v) { (*static_cast<std::vector<R>*>(l))[i].fields(v); },
+      [](void* dst, const void* src) { *static_cast<std::vector<R>*>(dst) = *static_cast<const std::vector<R>*>(src); }};
+  return ops;
+}
 
 }  // namespace engine

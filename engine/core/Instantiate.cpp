@@ -57,6 +57,15 @@ void assign(void* dst, const void* src) {
   *static_cast<T*>(dst) = *static_cast<const T*>(src);
 }
 
+void copyValue(const FieldDesc& f, void* dst, const void* src, const Remap& remap);
+
+// A copied record's references, pointed at the clones in place.
+struct RemapInPlace final : FieldVisitor {
+  const Remap& remap;
+  explicit RemapInPlace(const Remap& r) : remap(r) {}
+  void visit(const FieldDesc& f) override { copyValue(f, f.value, f.value, remap); }
+};
+
 void copyValue(const FieldDesc& f, void* dst, const void* src, const Remap& remap) {
   switch (f.kind) {
     case FieldKind::Bool: assign<bool>(dst, src); break;
@@ -79,6 +88,12 @@ void copyValue(const FieldDesc& f, void* dst, const void* src, const Remap& rema
       const std::size_t n = f.refList->size(from);
       f.refList->resize(dst, n);
       for (std::size_t i = 0; i < n; ++i) f.refList->at(dst, i) = remap(f.refList->at(from, i));
+      break;
+    }
+    case FieldKind::RecordList: {
+      if (dst != src) f.records->assign(dst, src);
+      RemapInPlace inPlace(remap);
+      for (std::size_t i = 0; i < f.records->size(dst); ++i) f.records->fields(dst, i, inPlace);
       break;
     }
     case FieldKind::Event: {

@@ -272,6 +272,7 @@ void World::runFixedStep() {
 }
 
 void World::frame(float dt) {
+  if (paused_) dt = 0;  // the frame still samples input and updates, so that the game can resume
   inFrame_ = true;
   auto posted = std::exchange(posted_, {});
   for (auto& fn : posted) fn();

@@ -91,6 +91,10 @@ public:
     bool inFixedStep = false;
     double accumulator = 0;
   };
+  // A paused world goes on framing with no time passing: no physics step, no clock, no waits
+  // of timed sequences or delayed calls come due, animations hold still; input and update() run.
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
   const Clock& clock() const { return clock_; }
 
   // Scheduling, used through Behaviour.
@@ -157,6 +161,7 @@ private:
   std::vector<std::function<void()>> posted_;
   bool needsCompact_ = false;
   bool inFrame_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@ void BotInput::tap(glm::vec2 position) {
 
 void BotInput::pressKey(Key key) { pending_.pressKey(key); }
 
+void BotInput::loseFocus() { pending_.focusLost = true; }
+
 void BotInput::setScreenSize(int width, int height) {
   pending_.width = width;
   pending_.height = height;

@@ -12,6 +12,7 @@ public:
   void release();
   void tap(glm::vec2 position);  // down and up inside the next frame
   void pressKey(Key key);        // goes down in the next frame
+  void loseFocus();              // the window loses focus in the next frame
   void setScreenSize(int width, int height);
 
   InputFrame next(int frame) override;

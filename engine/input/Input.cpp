@@ -54,5 +54,6 @@ glm::vec2 Input::pointerPosition() { return current().position; }
 int Input::screenWidth() { return current().width; }
 int Input::screenHeight() { return current().height; }
 bool Input::keyDown(Key key) { return current().keyDown(key); }
+bool Input::focusLost() { return current().focusLost; }
 
 }  // namespace engine

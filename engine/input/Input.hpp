@@ -46,6 +46,7 @@ public:
   static int screenWidth();
   static int screenHeight();
   static bool keyDown(Key key);
+  static bool focusLost();  // the window lost the player's attention in this frame
 
 private:
   static const InputFrame& current();

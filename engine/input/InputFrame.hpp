@@ -17,6 +17,7 @@ struct InputFrame {
   int width = 540;  // screen size in pixels
   int height = 960;
   std::bitset<static_cast<std::size_t>(Key::Count)> keys;  // keys that went down in this frame
+  bool focusLost = false;  // the window stopped being the one the player uses, in this frame
 
   bool keyDown(Key k) const { return keys.test(static_cast<std::size_t>(k)); }
   void pressKey(Key k) { keys.set(static_cast<std::size_t>(k)); }
@@ -24,7 +25,7 @@ struct InputFrame {
   // What the next frame looks like when nothing new happens: edges clear, the rest carries.
   InputFrame carried() const {
     InputFrame next = *this;
-    next.down = next.up = false;
+    next.down = next.up = next.focusLost = false;
     next.keys.reset();
     return next;
   }

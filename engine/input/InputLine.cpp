@@ -27,6 +27,7 @@ std::string writeInputLine(int frame, const InputFrame& input) {
   json line = {{"frame", frame},           {"down", input.down},          {"held", input.held},
                {"up", input.up},           {"x", number(input.position.x)}, {"y", number(input.position.y)},
                {"keys", std::move(keys)}, {"width", input.width},        {"height", input.height}};
+  if (input.focusLost) line["focus_lost"] = true;
   return line.dump();
 }
 
@@ -41,9 +42,9 @@ std::string readInputLine(std::string_view text, const InputFrame& previous, int
   out = previous;
   for (auto& [key, v] : line.items()) {
     if (key == "frame") continue;
-    if (key == "down" || key == "held" || key == "up") {
+    if (key == "down" || key == "held" || key == "up" || key == "focus_lost") {
       if (!v.is_boolean()) return fmt::format("\"{}\" must be true or false", key);
-      (key == "down" ? out.down : key == "held" ? out.held : out.up) = v.get<bool>();
+      (key == "down" ? out.down : key == "held" ? out.held : key == "up" ? out.up : out.focusLost) = v.get<bool>();
     } else if (key == "x" || key == "y") {
       // Beyond a screen's reach a drag would fling the crowd off the wall (and past float's range).
       if (!v.is_number() || !(std::abs(v.get<double>()) <= 65535))

@@ -1,7 +1,8 @@
 #pragma once
 // The recorded-input file: JSON Lines, one frame a line, frames in increasing order.
 //   {"frame":12,"down":true,"held":true,"up":false,"x":270,"y":480,"keys":["z"],"width":540,"height":960}
-// "frame" is required. Left out, "down", "up" and "keys" mean nothing happened; "held", "x",
+// "focus_lost": true (written only then) says the window lost focus in that frame.
+// "frame" is required. Left out, "down", "up", "keys" and "focus_lost" mean nothing happened; "held", "x",
 // "y", "width" and "height" keep the previous frame's value. A frame without a line is the
 // previous frame carried on: pointer and screen as they were, no edges, no keys.
 // The recorder writes full lines, and only for frames that differ from that carried state.

@@ -20,6 +20,7 @@ public:
   void fingerUp(std::int64_t finger, glm::vec2 position);
   void fingerMove(std::int64_t finger, glm::vec2 position);
   void keyDown(Key key);
+  void focusLost() { frame_.focusLost = true; }
   void setScreenSize(int width, int height);
 
   // This frame's state; edges and keys start afresh for the next one.

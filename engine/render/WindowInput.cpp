@@ -42,6 +42,9 @@ InputFrame WindowInput::next(int) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) pointer_.focusLost();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
           pointer_.mouseDown(fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));

@@ -29,6 +29,14 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// The temporary file is made private; the file in place gets what any new file would, so that
+// a player's umask (077, say) also keeps saved pictures private.
+mode_t modeOfNewFiles() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 // Makes the rename itself durable.
 void syncFolder(const fs::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -89,6 +97,12 @@ std::optional<Bytes> readFile(const fs::path& file, std::string& error, std::siz
 }
 
 bool writeFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes, std::string& error) {
+  // The rename would replace whatever has the name: a device node, a link, a pipe.
+  struct stat there {};
+  if (::lstat(file.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+    error = S_ISDIR(there.st_mode) ? "is a folder" : "is not a regular file; only files are replaced";
+    return false;
+  }
   removeStaleTemporaries(file);
   std::string temporary = file.string() + ".tmp-XXXXXX";
   int fd = ::mkstemp(temporary.data());
@@ -96,7 +110,7 @@ bool writeFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes, 
     error = lastError();
     return false;
   }
-  bool good = writeAll(fd, bytes) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  bool good = writeAll(fd, bytes) && ::fchmod(fd, modeOfNewFiles()) == 0 && ::fsync(fd) == 0;
   if (!good) error = lastError();
   if (::close(fd) != 0 && good) {
     error = lastError();

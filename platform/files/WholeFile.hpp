@@ -20,7 +20,8 @@ inline constexpr std::size_t maxReadBytes = 64u << 20;
 // `maxBytes`.
 std::optional<Bytes> readFile(const std::filesystem::path& file, std::string& error, std::size_t maxBytes = maxReadBytes);
 // Replaces the file (or creates it; its folder must exist). False with the reason on failure,
-// and then the earlier file, if any, is untouched.
+// and then the earlier file, if any, is untouched. Only a regular file is replaced: a name
+// that is a folder, a link, a device or a pipe is an error.
 bool writeFileAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& error);
 
 }  // namespace platform::files

@@ -14,10 +14,16 @@ constexpr const char* schema =
     "CREATE TABLE IF NOT EXISTS outbox(seq INTEGER PRIMARY KEY AUTOINCREMENT, time_ms INTEGER NOT NULL, "
     "type TEXT NOT NULL, payload TEXT NOT NULL);";
 
+constexpr const char* selectAllSql = "SELECT seq, time_ms, type, payload FROM outbox ORDER BY seq";
+
 std::int64_t systemMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+// Every record the statement selects, in order (a payload that cannot be read is kept as
+// text); false with the reason when the reading stopped.
+bool readRecords(sqlite::Statement& selectAll, std::vector<OutboxRecord>& result, std::string& error);
 
 }  // namespace
 
@@ -29,7 +35,7 @@ std::string dumpJson(const nlohmann::json& value) {
 Outbox::Outbox(const std::filesystem::path& file, Clock clock)
     : db_(sqlite::Database::open(file, schema, "SELECT seq, time_ms, type, payload FROM outbox LIMIT 0")),
       insert_(db_.prepare("INSERT INTO outbox(time_ms, type, payload) VALUES(?1, ?2, ?3) RETURNING seq")),
-      selectAll_(db_.prepare("SELECT seq, time_ms, type, payload FROM outbox ORDER BY seq")),
+      selectAll_(db_.prepare(selectAllSql)),
       clock_(clock ? std::move(clock) : Clock(systemMs)) {}
 
 bool Outbox::record(std::string type, nlohmann::json payload) {
@@ -59,9 +65,17 @@ void Outbox::removeListener(int id) {
 
 std::vector<OutboxRecord> Outbox::records() {
   std::vector<OutboxRecord> result;
-  while (selectAll_.step()) {
-    OutboxRecord entry{selectAll_.columnInt(0), selectAll_.columnInt(1), selectAll_.columnText(2), {}};
-    std::string text = selectAll_.columnText(3);
+  std::string error;
+  if (!readRecords(selectAll_, result, error)) log::error("outbox: cannot read: {}", error);
+  return result;
+}
+
+namespace {
+
+bool readRecords(sqlite::Statement& selectAll, std::vector<OutboxRecord>& result, std::string& error) {
+  while (selectAll.step()) {
+    OutboxRecord entry{selectAll.columnInt(0), selectAll.columnInt(1), selectAll.columnText(2), {}};
+    std::string text = selectAll.columnText(3);
     std::string error;
     auto payload = files::parseJson(text, error);
     if (payload) {
@@ -72,21 +86,32 @@ std::vector<OutboxRecord> Outbox::records() {
     }
     result.push_back(std::move(entry));
   }
-  if (!selectAll_.ok()) log::error("outbox: cannot read: {}", selectAll_.error());
-  selectAll_.reset();
-  return result;
+  const bool ok = selectAll.ok();
+  if (!ok) error = selectAll.error();
+  selectAll.reset();
+  return ok;
 }
+
+}  // namespace
 
 void writeJsonLines(const std::vector<OutboxRecord>& records, std::ostream& out) {
   for (const auto& entry : records) out << dumpJson(toJson(entry)) << '\n';
 }
 
-bool printOutbox(const std::filesystem::path& file, std::ostream& out) {
+bool printOutbox(const std::filesystem::path& file, std::ostream& out, std::string& error) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return !ec;
-  Outbox outbox(file);
-  if (!outbox.persistent()) return false;  // opening it said why
-  writeJsonLines(outbox.records(), out);
+  const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(folder, ec)) {
+    error = "there is no data folder " + folder.string();
+    return false;
+  }
+  if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return true;
+  auto db = sqlite::Database::openForReading(file, selectAllSql, error);
+  if (!db) return false;
+  auto selectAll = db->prepare(selectAllSql);
+  std::vector<OutboxRecord> records;
+  if (!readRecords(selectAll, records, error)) return false;
+  writeJsonLines(records, out);
   return true;
 }
 

@@ -51,8 +51,9 @@ std::string dumpJson(const nlohmann::json& value);
 
 void writeJsonLines(const std::vector<OutboxRecord>& records, std::ostream& out);
 
-// For `swarmclimb --outbox`: prints the outbox file as JSON Lines. A missing file prints
-// nothing (nothing was sent yet) and is no failure; one that is there but cannot be opened is.
-bool printOutbox(const std::filesystem::path& file, std::ostream& out);
+// For `swarmclimb --outbox`: prints the outbox file as JSON Lines, only reading it. A missing
+// file in an existing folder prints nothing (nothing was sent yet) and is no failure; a missing
+// folder, or a file that cannot be read (damaged, locked), is: false with the reason in `error`.
+bool printOutbox(const std::filesystem::path& file, std::ostream& out, std::string& error);
 
 }  // namespace platform::outbox

@@ -53,7 +53,8 @@ std::string literalPath(const fs::path& file) { return file.is_absolute() ? file
 // Opens and checks one file; on failure closes it and says why.
 sqlite3* tryOpen(const std::string& file, std::string_view schema, std::string_view probe, Failure& failure) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A link in place of the file would put the store wherever it points.
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     failure = {db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), false};
     sqlite3_close(db);
@@ -111,7 +112,11 @@ Database Database::open(const fs::path& file, std::string_view schema, std::stri
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  if (sqlite3* db = tryOpen(literalPath(file), schema, probe, failure)) return Database(db, file, true);
+  if (fs::is_symlink(file, ec)) {
+    failure = {"it is a symbolic link, which is not followed", false};
+  } else if (sqlite3* db = tryOpen(literalPath(file), schema, probe, failure)) {
+    return Database(db, file, true);
+  }
 
   fs::path moved;
   if (failure.damaged && fs::exists(file, ec)) {
@@ -134,6 +139,21 @@ Database Database::open(const fs::path& file, std::string_view schema, std::stri
   Database temporary(tryOpen(inMemory, schema, probe, ignored), file, false);
   temporary.movedAside_ = moved;
   return temporary;
+}
+
+std::optional<Database> Database::openForReading(const fs::path& file, std::string_view probe, std::string& error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(literalPath(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+  Failure failure;
+  if (rc != SQLITE_OK) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  } else {
+    sqlite3_busy_timeout(db, 2000);  // a writer's checkpoint is brief
+    if (check(db, probe, failure)) return Database(db, file, true);
+    error = failure.reason;
+  }
+  sqlite3_close(db);
+  return std::nullopt;
 }
 
 Database::~Database() { sqlite3_close(db_); }

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ public:
   // `schema` creates the tables when missing; `probe` is a query that must prepare and run
   // on a sound database of ours (it catches a foreign file with the same name).
   static Database open(const std::filesystem::path& file, std::string_view schema, std::string_view probe);
+  // Opens the file for reading only: nothing is created, moved or changed, a link is not
+  // followed. Nullopt with the reason in `error` when the file is missing, locked, damaged or
+  // fails `probe`.
+  static std::optional<Database> openForReading(const std::filesystem::path& file, std::string_view probe, std::string& error);
 
   ~Database();
   Database(Database&& other) noexcept;

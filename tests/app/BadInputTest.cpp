@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -41,6 +42,8 @@ TEST(BadInputTest, CommandLineMistakesAreOneLineAndTheUsage) {
       {"--shot-at 1.5:", "--shot-at needs SECONDS:FILE"},
       {"--shot-at inf:a.png", "--shot-at needs SECONDS:FILE"},
       {"--shot-at :a.png", "--shot-at needs SECONDS:FILE"},
+      {"--headless --data ''", "--data needs a value, not an empty one"},
+      {"--headless --input /tmp", "--input needs a recorded input file; /tmp is a folder"},
   };
   for (const auto& c : cases) {
     auto r = test::runProgram(c.args);
@@ -142,6 +145,45 @@ TEST(BadInputTest, SavesThatFailAreCountedAndFailTheRun) {
   int unstored = 0;
   for (const auto& line : test::readLines(trace)) unstored += line["type"] == "app_event" && line.value("stored", true) == false;
   EXPECT_GE(unstored, 1);
+}
+
+// An output pointed at the game's own stores would overwrite the player's progress.
+TEST(BadInputTest, OutputsOntoTheGamesOwnStoresAreRefused) {
+  test::TempDir dir;
+  const auto data = dir.path() / "data";
+  ASSERT_EQ(test::runProgram("--headless --autoplay --levels 1 --data " + data.string()).status, 0);
+  const auto before = test::readSqlite(data / "prefs.sqlite", "SELECT key, value FROM prefs ORDER BY key").rows;
+  ASSERT_FALSE(before.empty());
+  fs::create_hard_link(data / "outbox.sqlite", dir.path() / "other-name.sqlite");
+  const std::pair<std::string, std::string> cases[] = {
+      {"--trace " + (data / "prefs.sqlite").string(), "is the game's own prefs.sqlite"},
+      {"--record " + (data / ".." / "data" / "outbox.sqlite").string(), "is the game's own outbox.sqlite"},
+      {"--stats " + (data / "prefs.sqlite-wal").string(), "is the game's own prefs.sqlite"},
+      {"--trace " + (dir.path() / "other-name.sqlite").string(), "is the game's own outbox.sqlite"},
+  };
+  for (const auto& [args, says] : cases) {
+    auto r = test::runProgram("--headless --frames 30 --data " + data.string() + " " + args);
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find(says + "; choose another file"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(test::readSqlite(data / "prefs.sqlite", "SELECT key, value FROM prefs ORDER BY key").rows, before);
+  EXPECT_EQ(test::readSqlite(data / "outbox.sqlite", "SELECT count(*) FROM outbox").integrity, "ok");
+}
+
+// What the program prints is its answer: a standard output that takes nothing fails the run.
+TEST(BadInputTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  test::TempDir dir;
+  const std::string data = " --data " + (dir.path() / "data").string();
+  for (const std::string args : {"--headless --autoplay --levels 1" + data, "--outbox" + data, std::string("--dump scenes/boot.json")}) {
+    // The line saying so goes to a standard error of its own, so that it can be read here.
+    const auto err = dir.path() / "err.txt";
+    auto r = test::runProgram(args + " >/dev/full 2>" + err.string() + "; exit $? #");
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(r.status, 1) << args << "\n" << said;
+    EXPECT_NE(said.find("swarmclimb: writing to standard output failed"), std::string::npos) << args << "\n" << said;
+  }
 }
 
 // A file the run writes as it goes, on a full disk: the run fails and says which file is cut off.

@@ -80,4 +80,17 @@ TEST(LevelFlowTest, TheDebugKeysAreOnlyThereWhenAskedFor) {
   EXPECT_EQ(ofType(test::readLines(trace), "outcome", {"result"}), std::vector<json>{});
 }
 
+TEST(LevelFlowTest, TheHeadlessGameNeverPauses) {
+  test::TempDir dir;
+  const auto input = dir.write("input.jsonl",
+                               "{\"frame\":40,\"keys\":[\"escape\"],\"focus_lost\":true}\n"
+                               "{\"frame\":60,\"keys\":[\"w\"]}\n");
+  const auto trace = dir.path() / "t.jsonl";
+  auto r = test::runProgram("--headless --debug-keys --frames 200 --data " + (dir.path() / "data").string() + " --input " +
+                            input.string() + " --trace " + trace.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ofType(test::readLines(trace), "outcome", {"frame"}), (std::vector<json>{{{"frame", 180}}}))
+      << "the pass panel two seconds after W, as if nothing had happened at frame 40";
+}
+
 }  // namespace

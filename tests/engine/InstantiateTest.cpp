@@ -50,6 +50,7 @@ TEST(InstantiateTest, ReferencesInsideTheTreeFollowTheCopyOthersStay) {
   e.peer = outsideRecorder;             // outside
   e.spots = {Ref<engine::Transform>(child.transform()), Ref<engine::Transform>(outside.transform())};
   e.onFire.addPersistentListener(innerRecorder, "ping");
+  e.stops = {{1.5f, child}, {2, outside}};
   e.onFire.addListener([] {});          // run-time listeners are not copied
   world.frame(kFrame);
   Recorder::journal().clear();
@@ -73,6 +74,10 @@ TEST(InstantiateTest, ReferencesInsideTheTreeFollowTheCopyOthersStay) {
   ASSERT_EQ(c->onFire.bindings().size(), 1u);
   EXPECT_EQ(c->onFire.bindings()[0].target, copiedChild.getComponent<Recorder>()->id());
   EXPECT_EQ(c->onFire.listenerCount(), 0u);
+  ASSERT_EQ(c->stops.size(), 2u);
+  EXPECT_EQ(c->stops[0].at, 1.5f);
+  EXPECT_EQ(c->stops[0].where.get(), &copiedChild) << "references inside records follow the copy too";
+  EXPECT_EQ(c->stops[1].where.get(), &outside);
 
   const glm::vec3 p = copiedChild.transform().position();
   EXPECT_NEAR(p.x, 5, 1e-5);

@@ -33,7 +33,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
       {"type": "Everything", "flag": true, "count": 5, "speed": 1.5, "price": 4.99, "label": "hi", "offset": [1, 0, 0],
        "tint": "#ff000080", "mood": "Angry", "numbers": [1, 2], "target": "#guard", "peer": "#guard/Recorder",
        "spots": ["#boss", "#guard"], "template": "@prefabs/guard.json",
-       "onFire": [{"target": "#guard/Recorder", "method": "ping"}]}]},
+       "onFire": [{"target": "#guard/Recorder", "method": "ping"}], "stops": [{"at": 1}, {"where": "#guard"}]}]},
     {"id": "guard", "prefab": "prefabs/guard.json", "name": "Guard 1", "active": false,
      "components": [{"type": "Recorder", "tag": "overridden"}]}]})");
 
@@ -68,6 +68,9 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
   EXPECT_EQ(e.prefab->getComponent<Recorder>()->tag, "from prefab");
   ASSERT_EQ(e.onFire.bindings().size(), 1u);
   EXPECT_EQ(e.onFire.bindings()[0].method, "ping");
+  ASSERT_EQ(e.stops.size(), 2u);
+  EXPECT_EQ(e.stops[0].at, 1);
+  EXPECT_EQ(e.stops[1].where.get(), &guard);
 }
 
 TEST_F(SceneLoaderTest, ListenersCarryOneArgumentOfTheKindTheirMethodTakes) {
@@ -130,6 +133,10 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
        R"(scenes/bad.json: A/B.Everything.count: expected a whole number, got "three")"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": [1]}]}]})",
        "scenes/bad.json: A.Everything.speed: expected a number, got [1]"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "stops": [{"at": 1}, {"at": "x"}]}]}]})",
+       R"(scenes/bad.json: A.Everything.stops: [1].at: expected a number, got "x")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "stops": [{"when": 1}]}]}]})",
+       R"(scenes/bad.json: A.Everything.stops: [0].when: unknown field)"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "mood": "Sleepy"}]}]})",
        R"(scenes/bad.json: A.Everything.mood: expected one of Calm, Angry, got "Sleepy")"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "target": "#ghost"}]}]})",

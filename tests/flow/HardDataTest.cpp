@@ -163,7 +163,13 @@ TEST_F(Values, DamagedDateTimeKeepsTheInitialValueAndSaysWhy) {
   const Case cases[] = {
       {"2024##3##5##7##8##9##77", true, at(2024, 3, 5, 7, 8, 9)},    // extra pieces ignored
       {" +2024 ##3##5##7##8##9", true, at(2024, 3, 5, 7, 8, 9)},    // sign and spaces allowed
-      {"2024##3##5##7##x##9", true, at(2024, 3, 5, 7, 0, 9)},      // not a number counts as 0
+      {"2024##3##5##7##x##9", false, initial},                     // a damaged part damages the whole
+      {"2024##3##5##7##8##garbage", false, initial},
+      {"2024####5##7##8##9", false, initial},                      // an empty part
+      {"2024##3##5##7##8##9.5", false, initial},
+      {"2024##3##5##7##8##9Z", false, initial},
+      {"2024##3##5##7##8##0x9", false, initial},
+      {"2024##3##5##7##8##99999999999999999999", false, initial},
       {"2024##3##5##7##8", false, initial},                        // five pieces
       {"", false, initial},
       {"2024##0##5##7##8##9", false, initial},                     // month 0
@@ -187,9 +193,10 @@ TEST_F(Values, DamagedDateTimeKeepsTheInitialValueAndSaysWhy) {
 }
 
 TEST_F(Values, DateTimePiecesParseAsSignedIntegers) {
-  const std::pair<const char*, int> cases[] = {{"12", 12},     {"-3", -3},        {" 7\t", 7}, {"+8", 8}, {"", 0},
-                                               {"1.5", 0},     {"12abc", 0},      {"+-1", 0},  {"-", 0},
-                                               {"2147483647", 2147483647}, {"2147483648", 0}};
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"12", 12},     {"-3", -3},          {" 7\t", 7},     {"+8", 8},
+      {"", {}},       {"1.5", {}},         {"12abc", {}},   {"+-1", {}},
+      {"-", {}},      {"2147483647", 2147483647},           {"2147483648", {}}};
   for (auto [text, expected] : cases) EXPECT_EQ(VELD::parseDateTimePiece(text), expected) << text;
 }
 

@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,6 +101,44 @@ TEST(WholeFile, FailuresSayWhyAndKeepTheEarlierFile) {
   for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
   EXPECT_EQ(readFile(folder / "inside", error), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
+// A screenshot or picture path naming something other than a file leaves it in place.
+TEST(WholeFile, OnlyRegularFilesAreReplaced) {
+  test::TempDir dir;
+  const auto pipe = dir.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto target = dir.write("target.png", "keep");
+  const auto link = dir.path() / "link.png";
+  fs::create_symlink(target, link);
+  const auto dangling = dir.path() / "dangling.png";
+  fs::create_symlink(dir.path() / "nowhere.png", dangling);
+  for (const auto& path : {pipe, link, dangling}) {
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(path, Bytes{1}, error)) << path;
+    EXPECT_EQ(error, "is not a regular file; only files are replaced");
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(dir.path() / "nowhere.png"));
+  std::string error;
+  EXPECT_EQ(readFile(target, error), (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_TRUE(writeFileAtomic(target, Bytes{1}, error)) << error;
+  EXPECT_TRUE(writeFileAtomic(dir.path() / "new.png", Bytes{1}, error)) << error;
+}
+
+TEST(WholeFile, AWrittenFileGetsTheModeTheUmaskGives) {
+  test::TempDir dir;
+  const mode_t before = ::umask(0);
+  for (auto [mask, mode] : {std::pair<mode_t, mode_t>{077, 0600}, {022, 0644}, {027, 0640}}) {
+    ::umask(mask);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(dir.path() / "picture.png", Bytes{1, 2}, error)) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat((dir.path() / "picture.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode) << std::oct << mask;
+  }
+  ::umask(before);
 }
 
 TEST(FolderLock, OneHolderAtATimeAndFreedWhenDropped) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -58,7 +59,8 @@ TEST_F(OutboxTest, PrintsJsonLines) {
     outbox.record("app_event", {{"name", std::string("bad \xff utf-8")}});
   }
   std::ostringstream out;
-  EXPECT_TRUE(platform::outbox::printOutbox(file, out));
+  std::string error;
+  EXPECT_TRUE(platform::outbox::printOutbox(file, out, error)) << error;
   EXPECT_EQ(out.str(),
             "{\"name\":\"Level Start\",\"params\":{\"Level\":1},\"seq\":1,\"time\":\"2023-11-14T22:13:20.123Z\","
             "\"type\":\"app_event\",\"value\":1.0}\n"
@@ -68,19 +70,37 @@ TEST_F(OutboxTest, PrintsJsonLines) {
 
 TEST_F(OutboxTest, PrintingAMissingOutboxPrintsNothingAndCreatesNoFile) {
   std::ostringstream out;
-  EXPECT_TRUE(platform::outbox::printOutbox(file, out));
+  std::string error;
+  EXPECT_TRUE(platform::outbox::printOutbox(file, out, error)) << error;
   EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// What cannot be read must not pass for an empty outbox.
-TEST_F(OutboxTest, PrintingAnOutboxThatCannotBeOpenedFails) {
-  std::filesystem::create_directory(file);  // in the way, for root too
-  platform::log::ScopedCapture log;
-  std::ostringstream out;
-  EXPECT_FALSE(platform::outbox::printOutbox(file, out));
-  EXPECT_EQ(out.str(), "");
-  EXPECT_TRUE(log->contains("cannot be opened"));
+// What cannot be read must not pass for an empty outbox, and printing only reads: a damaged
+// file stays where it is, and a missing folder is not made.
+TEST_F(OutboxTest, PrintingAnOutboxThatCannotBeReadFailsAndChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::filesystem::path printed;
+  } cases[] = {
+      {"a folder in the way", [&] { std::filesystem::create_directory(file); }, file},
+      {"damaged", [&] { std::ofstream(file, std::ios::binary) << std::string(2048, '\x01'); }, file},
+      {"no data folder", [] {}, dir.path() / "missing" / Outbox::fileName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(file);
+    c.make();
+    std::ostringstream out;
+    std::string error;
+    EXPECT_FALSE(platform::outbox::printOutbox(c.printed, out, error));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(out.str(), "");
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, std::filesystem::exists(file) ? 1 : 0) << "nothing moved aside or made";
+  }
 }
 
 TEST_F(OutboxTest, ADamagedOutboxIsMovedAsideAndRecordingGoesOn) {

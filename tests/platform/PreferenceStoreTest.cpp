@@ -41,6 +41,20 @@ TEST_F(PrefsTest, ARelativePathThatLooksLikeAUriIsThatPath) {
   EXPECT_TRUE(there);
 }
 
+// A link in place of the store, dangling or not, would put the progress outside the data folder.
+TEST_F(PrefsTest, AStoreThatIsASymbolicLinkIsNotFollowed) {
+  for (const char* target : {"elsewhere/prefs.sqlite", "real.sqlite"}) {
+    fs::remove(file);
+    fs::create_symlink(dir.path() / target, file);
+    if (std::string(target) == "real.sqlite") std::ofstream(dir.path() / target) << "";
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.persistent()) << target;
+    EXPECT_TRUE(store.setInt("LEVEL_INDEX", 3));
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+    if (std::string(target) == "real.sqlite") EXPECT_EQ(fs::file_size(dir.path() / target), 0u);
+  }
+}
+
 TEST_F(PrefsTest, KeepsEveryTypeAcrossCloseAndReopen) {
   {
     PreferenceStore store(file);

@@ -443,8 +443,13 @@ TEST(DataPath, OnlyPlainNamesStayInsideTheDataFolder) {
     std::vector<std::string> names;
     bool accepted;
   };
+  std::filesystem::create_directory_symlink("/tmp", data.path() / "linkedFolder");
+  std::filesystem::create_directory(data.path() / "folder");
+  std::filesystem::create_symlink("/nowhere/picture.png", data.path() / "folder" / "linked.png");
   const Case cases[] = {
       {{"userFacebookInfoFolder", "userFacebookProfilePicture.png"}, true},
+      {{"linkedFolder", "userFacebookProfilePicture.png"}, false},
+      {{"folder", "linked.png"}, false},
       {{".."}, false},
       {{"."}, false},
       {{""}, false},

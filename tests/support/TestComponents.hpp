@@ -64,7 +64,17 @@ class Everything : public engine::Behaviour {
     v.field("spots", spots);
     v.field("template", prefab);
     v.field("onFire", onFire);
+    v.field("stops", stops);
   }
+
+  struct Stop {
+    float at = 0;
+    engine::Ref<engine::GameObject> where;
+    void fields(engine::FieldVisitor& v) {
+      v.field("at", at);
+      v.field("where", where);
+    }
+  };
 
   bool flag = false;
   int count = 3;
@@ -81,6 +91,7 @@ class Everything : public engine::Behaviour {
   std::vector<engine::Ref<engine::Transform>> spots;
   engine::Ref<engine::GameObject> prefab;
   engine::Event onFire;
+  std::vector<Stop> stops;
   int privateState = 0;  // not a field: copies start from the default
 };
 

@@ -89,7 +89,7 @@ struct TwoStates : ::testing::Test {
   TwoStates() {
     registerTrackComponents();
     engine::AnimatorSystem::install(world, "assets");
-    const json hooked = json::array({{{"type", "NormalisedTimeCallback"}, {"fields", {{"timelines", {0.5}}}}}});
+    const json hooked = json::array({{{"type", "NormalisedTimeCallback"}, {"fields", {{"timelines", {{{"normalizedtime", 0.5}}, {{"normalizedtime", 0.25}, {"passed", true}}}}}}}});
     const json data = {{"parameters", json::array()},
                        {"states", {{{"name", "a"}, {"behaviours", hooked}}, {{"name", "b"}, {"behaviours", hooked}}}},
                        {"transitions", {{{"from", "a"}, {"to", "b"}, {"exitTime", 1}}, {{"from", "b"}, {"to", "a"}, {"exitTime", 1}}}}};
@@ -102,14 +102,22 @@ TEST_F(TwoStates, EachStateFiresItsOwnEntriesAfterTheFilesOwn) {
   std::vector<std::string> fired;
   auto callbacks = animator->getBehaviours<NormalisedTimeCallback>();
   ASSERT_EQ(callbacks.size(), 2u);
+  // The file's entries are there before either state is entered, with their flags.
+  for (auto* cb : callbacks) {
+    ASSERT_EQ(cb->timelines.size(), 2u);
+    EXPECT_FLOAT_EQ(cb->timelines[0].normalizedtime, 0.5f);
+    EXPECT_FALSE(cb->timelines[0].passed);
+    EXPECT_FLOAT_EQ(cb->timelines[1].normalizedtime, 0.25f);
+    EXPECT_TRUE(cb->timelines[1].passed);
+  }
   for (int s = 0; s < 2; ++s)
     callbacks[s]->timelines.emplace_back(0.75f, [&, s] {
       fired.push_back(std::to_string(s) + " in " + std::string(animator->currentState().name));
     });
   for (int f = 0; f < 10; ++f) world.frame(0.25f);  // a for a second, b for a second, a again
   EXPECT_EQ(fired, (std::vector<std::string>{"0 in a", "1 in b"}));
-  ASSERT_EQ(callbacks[0]->timelines.size(), 2u);
-  EXPECT_FLOAT_EQ(callbacks[0]->timelines[0].normalizedtime, 0.5f) << "the file's entry comes first";
+  ASSERT_EQ(callbacks[0]->timelines.size(), 3u);
+  EXPECT_FLOAT_EQ(callbacks[0]->timelines[2].normalizedtime, 0.75f) << "the file's entries come first";
   EXPECT_TRUE(callbacks[1]->timelines[0].passed);
 }
 

@@ -1,0 +1,35 @@
+#include "flow/PauseCtrl.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+
+void PauseCtrl::fields(engine::FieldVisitor& v) {
+  v.field("pausepanel", pausepanel);
+  v.field("resumebutton", resumebutton);
+}
+
+void PauseCtrl::start() {
+  if (engine::Button* b = resumebutton.get()) b->onClick.addListener([this] { resume(); });
+}
+
+void PauseCtrl::update() {
+  const bool paused = world().paused();
+  if (engine::Input::keyDown(engine::Key::Escape))
+    paused ? resume() : pause();
+  else if (engine::Input::focusLost() && !paused)
+    pause();
+}
+
+void PauseCtrl::onDestroy() { world().setPaused(false); }
+
+void PauseCtrl::pause() {
+  if (!allowed) return;
+  world().setPaused(true);
+  if (engine::GameObject* panel = pausepanel.get()) panel->setActive(true);
+}
+
+void PauseCtrl::resume() {
+  world().setPaused(false);
+  if (engine::GameObject* panel = pausepanel.get()) panel->setActive(false);
+}
