@@ -6,6 +6,7 @@
 // does not count. Median and 99th percentile over every frame of the moment in a few runs.
 // `--instructions` under callgrind counts the moment's instructions instead (one run).
 #include "app/Session.hpp"
+#include "benchmarks/Callgrind.hpp"
 #include "benchmarks/CountingNew.hpp"
 #include "game/GameManager.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
@@ -20,14 +21,6 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(name)
-#define RUNNING_ON_VALGRIND 0
-#endif
 
 namespace {
 
