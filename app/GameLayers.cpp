@@ -3,10 +3,8 @@
 namespace app {
 
 bool loadGameLayers(const std::filesystem::path& assets, engine::CollisionLayers& layers) {
-  const auto file = assets / "physics.json";
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec) && !ec) return true;
-  return layers.load(file.string());  // one it cannot look at is reported by the load
+  // Without the file, as with a broken one, the crowd would collide with itself.
+  return layers.load((assets / "physics.json").string());
 }
 
 }  // namespace app

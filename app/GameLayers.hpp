@@ -6,8 +6,7 @@
 
 namespace app {
 
-// Every pair collides when the folder has no layer file; false (logged, layers unchanged) when
-// its file is broken.
+// False (logged, layers unchanged) when the folder's layer file is missing or broken.
 bool loadGameLayers(const std::filesystem::path& assets, engine::CollisionLayers& layers);
 
 }  // namespace app

@@ -1,15 +1,22 @@
 #include "app/Registration.hpp"
 
-#include "engine/components/EngineComponents.hpp"
-#include "flow/FlowComponents.hpp"
+#include "engine/anim/Registration.hpp"
+#include "engine/physics/Registration.hpp"
+#include "engine/render/Registration.hpp"
+#include "engine/ui/Registration.hpp"
+#include "flow/Registration.hpp"
 #include "game/Registration.hpp"
-#include "services/ServiceComponents.hpp"
+#include "services/Registration.hpp"
 #include "track/Registration.hpp"
 
 namespace app {
 
+// A folder with components adds its registration here, and nowhere else.
 void registerComponents() {
-  engine::registerEngineComponents();
+  engine::registerPhysicsComponents();
+  engine::registerAnimComponents();
+  engine::registerRenderComponents();
+  engine::registerUiComponents();
   registerGameComponents();
   registerTrackComponents();
   registerServiceComponents();

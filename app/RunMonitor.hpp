@@ -1,45 +1,35 @@
 #pragma once
-// Watches a run for the people and programs around it: writes the game's trace lines (app and
-// attribution events from the outbox, crowd size changes, level outcomes), prints one line per
-// level outcome when headless, and counts outcomes for --levels.
-#include "app/RunStats.hpp"
-#include "app/Trace.hpp"
-#include "platform/outbox/Outbox.hpp"
+// Watches a run's level outcomes: prints one line for each when headless, and counts them for --levels.
+#include "engine/core/Listeners.hpp"
 
 #include <iosfwd>
-#include <optional>
 
 namespace engine {
 class World;
 }
+struct LevelOutcome;
 
 namespace app {
 
 class RunMonitor {
 public:
-  // `trace`, `progress` and `stats` may be absent.
-  RunMonitor(engine::World& world, platform::outbox::Outbox& outbox, Trace* trace, std::ostream* progress,
-             RunStats* stats = nullptr);
+  // `progress` may be absent.
+  RunMonitor(engine::World& world, std::ostream* progress);
   ~RunMonitor();
   RunMonitor(const RunMonitor&) = delete;
   RunMonitor& operator=(const RunMonitor&) = delete;
 
-  void afterFrame();  // the crowd line, once the frame is over
   int outcomes() const { return outcomes_; }
 
 private:
-  void outcome(std::string_view result, int levelIndex);
+  void outcome(const LevelOutcome& outcome);
 
   engine::World& world_;
-  platform::outbox::Outbox& outbox_;
-  Trace* trace_;
   std::ostream* progress_;
-  RunStats* stats_;
-  int listener_ = 0;
+  engine::ListenerId sceneListener_ = 0;
+  engine::ListenerId outcomeListener_ = 0;
   int outcomes_ = 0;
-  std::optional<std::size_t> crowd_;
   double levelStart_ = 0;
-  int sceneLoaded_ = -1;
 };
 
 }  // namespace app

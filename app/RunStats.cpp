@@ -3,6 +3,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "game/LevelOutcomes.hpp"
 
 #include <unistd.h>
 
@@ -16,7 +17,13 @@ long residentKiB() {
 }
 
 RunStats::RunStats(const std::string& path, engine::World& world) : world_(world), out_(path, std::ios::trunc) {
-  world_.sceneManager().addLoadedListener([this](const engine::Scene&) { sceneLoaded_ = true; });
+  sceneListener_ = world_.sceneManager().addLoadedListener([this](const engine::Scene&) { sceneLoaded_ = true; });
+  outcomeListener_ = LevelOutcomes::install(world_).shown.add([this](const LevelOutcome& o) { outcome(o); });
+}
+
+RunStats::~RunStats() {
+  world_.sceneManager().removeLoadedListener(sceneListener_);
+  LevelOutcomes::of(world_)->shown.remove(outcomeListener_);
 }
 
 nlohmann::ordered_json RunStats::counts() const {
@@ -34,10 +41,10 @@ void RunStats::afterFrame() {
   levelStart_ = counts();
 }
 
-void RunStats::outcome(std::string_view result, int levelIndex) {
+void RunStats::outcome(const LevelOutcome& outcome) {
   nlohmann::ordered_json line = {{"outcome", ++outcomes_},
-                                 {"result", result},
-                                 {"level_index", levelIndex},
+                                 {"result", outcome.result},
+                                 {"level_index", outcome.levelIndex},
                                  {"build_index", world_.sceneManager().activeScene().buildIndex},
                                  {"level_start", levelStart_},
                                  {"now", counts()},

@@ -1,13 +1,13 @@
 #pragma once
 // The test level for the crowd benchmarks: its systems, steering that always presses, and the
 // scene itself.
+#include "app/Registration.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/CollisionLayers.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "track/Registration.hpp"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ struct Pressing final : engine::InputSource {
 
 // Physics with the game's layers and the animator, as a level has them.
 inline void installLevelSystems(engine::World& world) {
-  registerTrackComponents();
+  app::registerComponents();
   auto& physics = engine::PhysicsWorld::install(world);
   engine::CollisionLayers layers;
   if (layers.load("assets/physics.json")) physics.setLayers(layers);

@@ -1,20 +1,15 @@
 // Level-flow figures: what a saved value costs to write and to read back, and what the button
 // press between two levels costs (events, the index write, building the next level scene).
-#include "engine/assets/ComponentRegistry.hpp"
+#include "app/Registration.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/ui/UiComponents.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "flow/FlowComponents.hpp"
 #include "flow/HardData.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/outbox/Outbox.hpp"
 #include "platform/social/OfflineSocialSdk.hpp"
-#include "services/ServiceComponents.hpp"
-
-#include "track/Registration.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -65,10 +60,7 @@ BENCHMARK(BM_HardDataRead)->Unit(benchmark::kMicrosecond);
 
 // From the pass button to the next level's screens being live.
 void BM_NextLevel(benchmark::State& state) {
-  engine::registerUiComponents(engine::ComponentRegistry::global());
-  registerServiceComponents();
-  registerFlowComponents();
-  registerTrackComponents();
+  app::registerComponents();
   Data data;
   engine::World world;
   engine::UiSystem::install(world);

@@ -7,19 +7,16 @@ target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXP
 swarm_module(engine_assets engine/assets engine_core nlohmann_json::nlohmann_json)
 
 # Physics
-swarm_module(engine_physics engine/physics engine_core bullet nlohmann_json::nlohmann_json)
+swarm_module(engine_physics engine/physics engine_assets bullet nlohmann_json::nlohmann_json)
 
 # Animation, UI, input
-swarm_module(engine_anim engine/anim engine_core nlohmann_json::nlohmann_json)
+swarm_module(engine_anim engine/anim engine_assets nlohmann_json::nlohmann_json)
 swarm_module(engine_input engine/input engine_core nlohmann_json::nlohmann_json)
 swarm_module(engine_audio engine/audio engine_core nlohmann_json::nlohmann_json SDL2::SDL2)
 swarm_module(engine_ui engine/ui engine_input engine_assets engine_audio)
 
 # Drawing
 swarm_module(engine_render engine/render engine_ui SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
-
-# Every engine component by name, for scene files
-swarm_module(engine_components engine/components engine_physics engine_anim engine_render)
 
 # Platform services
 swarm_module(platform_sqlite platform/sqlite platform_log SQLite::SQLite3)
@@ -29,7 +26,7 @@ swarm_module(platform_social platform/social platform_outbox platform_files)
 swarm_module(platform_attribution platform/attribution platform_outbox)
 
 # Game: the crowd (game/) and the wall objects on top of it (track/)
-swarm_module(game game engine_components engine_assets)
+swarm_module(game game engine_physics engine_anim engine_render)
 swarm_module(track track game)
 
 # Flow and services
@@ -58,7 +55,7 @@ swarm_tests(test_input tests/input engine_input)
 swarm_tests(test_ui tests/ui engine_ui)
 swarm_tests(test_audio tests/audio engine_audio)
 swarm_tests(test_render tests/render engine_render)
-swarm_module(crowd_test_support tests/support/crowd track swarm_test_support)
+swarm_module(crowd_test_support tests/support/crowd swarm_app swarm_test_support)
 swarm_tests(test_game tests/game crowd_test_support)
 swarm_tests(test_track tests/track crowd_test_support)
 swarm_tests(test_services tests/services services)

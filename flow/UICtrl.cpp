@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "flow/SceneLoadController.hpp"
+#include "game/LevelOutcomes.hpp"
 #include "services/FacebookAnalyticsManager.hpp"
 #include "platform/log/Log.hpp"
 
@@ -11,7 +12,7 @@ namespace {
 // The screens can only be reached after the loader loaded their scene; a level scene played
 // on its own has none, and a press then says so instead of crashing.
 SceneLoadController* loader() {
-  SceneLoadController* live = SceneLoadController::instance.get();
+  SceneLoadController* live = SceneLoadController::instance.live();
   if (!live) platform::log::error("no level loader is running (start the game from the boot scene)");
   return live;
 }
@@ -28,10 +29,11 @@ void setActive(engine::Ref<engine::GameObject>& panel, bool on) {
   if (panel) panel->setActive(on);
 }
 
-void tellOutcome(std::string_view result) {
-  if (!UICtrl::outcomeShown) return;
-  SceneLoadController* live = SceneLoadController::instance.get();
-  UICtrl::outcomeShown(result, live ? live->levelIndex() : 0);
+void tellOutcome(engine::World& world, std::string_view result) {
+  LevelOutcomes* outcomes = LevelOutcomes::of(world);
+  if (!outcomes) return;
+  SceneLoadController* live = SceneLoadController::instance.live();
+  outcomes->shown.notify({result, live ? live->levelIndex() : 0});
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ void UICtrl::methods(engine::MethodVisitor& v) {
 
 void UICtrl::rewardedad(const std::string& type) {
   using com::quorvale::SDK::FacebookAnalyticsManager;
-  if (FacebookAnalyticsManager* fb = FacebookAnalyticsManager::Instance.get(); fb && !fb->destroyed())
+  if (FacebookAnalyticsManager* fb = FacebookAnalyticsManager::Instance.live())
     fb->FBRewardedVideoAd(type);
 }
 
@@ -79,13 +81,13 @@ void UICtrl::onStartPressed() {
 void UICtrl::win() {
   setActive(passpanel, true);
   engine::AudioSystem::play("win");
-  tellOutcome("pass");
+  tellOutcome(world(), "pass");
 }
 
 void UICtrl::lose() {
   setActive(failpanel, true);
   engine::AudioSystem::play("lose");
-  tellOutcome("fail");
+  tellOutcome(world(), "fail");
   if (auto* l = loader()) l->LevelFailed();
 }
 

@@ -8,14 +8,9 @@
 #include "game/LevelScreens.hpp"
 
 #include <functional>
-#include <string_view>
 
 class UICtrl : public LevelScreens {
   SWARM_COMPONENT(UICtrl)
-
-  // Told of every pass ("pass") or fail ("fail") screen shown, with the level index; the
-  // app's trace listens here.
-  static inline std::function<void(std::string_view result, int levelIndex)> outcomeShown;
 
   engine::Ref<engine::GameObject> startpanel;
   engine::Ref<engine::GameObject> passpanel;

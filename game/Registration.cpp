@@ -1,7 +1,6 @@
 #include "game/Registration.hpp"
 
 #include "engine/anim/StateMachineBehaviour.hpp"
-#include "engine/components/EngineComponents.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "game/CharacterCtrl.hpp"
 #include "game/GameManager.hpp"
@@ -9,14 +8,11 @@
 #include "game/PlayerController.hpp"
 #include "game/attackbehavior.hpp"
 
-template <class... T>
-static void addAll() {
-  auto& registry = engine::ComponentRegistry::global();
-  (registry.add<T>(), ...);
-}
-
 void registerGameComponents() {
-  engine::registerEngineComponents();
-  addAll<InputController, CharacterCtrl, PlayerController, GameManager>();
+  auto& registry = engine::ComponentRegistry::global();
+  registry.add<InputController>();
+  registry.add<CharacterCtrl>();
+  registry.add<PlayerController>();
+  registry.add<GameManager>();
   engine::StateMachineBehaviour::registerType<attackbehavior>();
 }

@@ -1,6 +1,4 @@
 #pragma once
-// Component and state-behaviour types by name, so that scene, prefab and controller files can
-// use them. Safe to call more than once.
-
-// The crowd's components, and the engine's.
+// The crowd's components and its attack state behaviour by type name, for the data files.
+// Only this folder's types: app::registerComponents calls every folder's. Safe to call twice.
 void registerGameComponents();

@@ -1,7 +1,7 @@
 #include "track/Registration.hpp"
 
+#include "engine/anim/StateMachineBehaviour.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
-#include "game/Registration.hpp"
 #include "track/BossCtrl.hpp"
 #include "track/CamFacer.hpp"
 #include "track/EnemyCtrl.hpp"
@@ -12,10 +12,10 @@
 #include "track/NormalisedTimeCallback.hpp"
 #include "track/ObstacleCtrl.hpp"
 #include "track/OffsetFolloer.hpp"
+#include "track/Patrol.hpp"
 #include "track/baloonscript.hpp"
 
 void registerTrackComponents() {
-  registerGameComponents();
   auto& registry = engine::ComponentRegistry::global();
   registry.add<CamFacer>();
   registry.add<OffsetFolloer>();
@@ -26,6 +26,7 @@ void registerTrackComponents() {
   registry.add<EnemyUnit>();
   registry.add<EnemyCtrl>();
   registry.add<ObstacleCtrl>();
+  registry.add<Patrol>();
   registry.add<HitBurst>();
   engine::StateMachineBehaviour::registerType<NormalisedTimeCallback>();
 }

@@ -1,4 +1,4 @@
 #pragma once
-// The wall objects' component types by name (with the crowd's and the engine's). Safe to call
-// more than once.
+// The wall objects' components and the normalised-time state behaviour by type name, for the data files.
+// Only this folder's types: app::registerComponents calls every folder's. Safe to call twice.
 void registerTrackComponents();

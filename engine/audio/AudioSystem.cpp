@@ -52,7 +52,7 @@ bool AudioSystem::openDevice(std::string& error) {
 
 void AudioSystem::startMusic() {
   mixer_.loop(bank_.music());
-  for (auto& l : listeners_) l("music");
+  played_.notify("music");
 }
 
 void AudioSystem::start(std::string_view name) {
@@ -72,7 +72,7 @@ void AudioSystem::start(std::string_view name) {
   }
   thisFrame_.emplace_back(name);
   mixer_.play(*samples);
-  for (auto& l : listeners_) l(name);
+  played_.notify(name);
 }
 
 void AudioSystem::afterUpdate() {

@@ -7,6 +7,7 @@
 // which is how a run's trace shows them. The same effect asked for again in one frame plays once.
 #include "engine/audio/Mixer.hpp"
 #include "engine/audio/SoundBank.hpp"
+#include "engine/core/Listeners.hpp"
 #include "engine/core/System.hpp"
 
 #include <functional>
@@ -33,7 +34,9 @@ public:
   void startMusic();
   void setMuted(bool muted) { mixer_.setMuted(muted); }
   bool muted() const { return mixer_.muted(); }
-  void addPlayListener(std::function<void(std::string_view)> listener) { listeners_.push_back(std::move(listener)); }
+  // Told the name of every effect started (and "music" when the music starts).
+  ListenerId addPlayListener(std::function<void(std::string_view)> listener) { return played_.add(std::move(listener)); }
+  void removePlayListener(ListenerId id) { played_.remove(id); }
 
   void start(std::string_view name);
   void afterUpdate() override;  // tops up the device's queue
@@ -45,7 +48,7 @@ private:
   SoundBank bank_;
   Mixer mixer_;
   unsigned device_ = 0;
-  std::vector<std::function<void(std::string_view)>> listeners_;
+  Listeners<std::string_view> played_;
   std::vector<std::string> thisFrame_;  // effects started in the frame numbered frame_
   int frame_ = -1;
   std::vector<std::string> unknown_;    // names already reported

@@ -1,13 +1,13 @@
 #include "engine/audio/SoundBank.hpp"
 
+#include "platform/files/WholeFile.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -114,14 +114,13 @@ Samples musicLoop(const json& d, int rate) {
 }  // namespace
 
 std::optional<SoundBank> SoundBank::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  std::string reason;
+  auto bytes = platform::files::readFile(file, reason);
+  if (!bytes) {
+    error = file.string() + ": cannot be read (" + reason + ")";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string(), error);
+  return parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), error);
 }
 
 std::optional<SoundBank> SoundBank::parse(std::string_view text, const std::string& name, std::string& error) {

@@ -9,19 +9,14 @@ void Event::addPersistentListener(const Object& target, std::string method, Meth
   bindings_.push_back({target.id(), std::move(method), std::move(argument)});
 }
 
-Event::ListenerId Event::addListener(std::function<void()> fn) {
-  listeners_.emplace_back(nextId_, std::move(fn));
-  return nextId_++;
-}
+ListenerId Event::addListener(std::function<void()> fn) { return listeners_.add(std::move(fn)); }
 
-void Event::removeListener(ListenerId id) {
-  std::erase_if(listeners_, [&](auto& l) { return l.first == id; });
-}
+void Event::removeListener(ListenerId id) { listeners_.remove(id); }
 
 void Event::removeAllListeners() { listeners_.clear(); }
 
 void Event::invoke() {
-  // Copies: a listener may change the lists while they run.
+  // A copy: a listener may change the bindings while they run.
   auto bindings = bindings_;
   for (auto& b : bindings) {
     Object* target = Object::find(b.target);
@@ -42,8 +37,7 @@ void Event::invoke() {
     else
       platform::log::warning("{}: no component has a method \"{}\"", go->path(), b.method);
   }
-  auto listeners = listeners_;
-  for (auto& l : listeners) l.second();
+  listeners_.notify();
 }
 
 }  // namespace engine

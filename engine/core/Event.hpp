@@ -2,6 +2,7 @@
 // A scene-bound event: persistent listeners (a target object or component, a method name and
 // the method's one static argument if it takes one, set in scene files and copied with the
 // object) run in order, then run-time listeners.
+#include "engine/core/Listeners.hpp"
 #include "engine/core/Methods.hpp"
 #include "engine/core/Object.hpp"
 
@@ -18,7 +19,6 @@ public:
     std::string method;
     MethodArgument argument;  // none for a method without a parameter
   };
-  using ListenerId = int;
 
   void addPersistentListener(const Object& target, std::string method, MethodArgument argument = {});
   ListenerId addListener(std::function<void()> fn);
@@ -33,8 +33,7 @@ public:
 
 private:
   std::vector<Binding> bindings_;
-  std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
-  ListenerId nextId_ = 1;
+  Listeners<> listeners_;
 };
 
 }  // namespace engine

@@ -34,8 +34,7 @@ bool SceneManager::loadNow(int buildIndex) {
 
   active_ = Scene{buildIndex, built->name.empty() ? std::filesystem::path(path).stem().string() : built->name, path};
   world_.activate(built->roots);
-  auto listeners = listeners_;
-  for (auto& l : listeners) l(active_);
+  loaded_.notify(active_);
   return true;
 }
 

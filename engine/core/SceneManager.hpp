@@ -2,6 +2,7 @@
 // The build list and scene loading. A load requested during a frame happens at its end:
 // the new scene is built first (so a bad file leaves the old scene running), then every
 // object not kept across loads is destroyed, then the new objects wake up.
+#include "engine/core/Listeners.hpp"
 #include "engine/core/Scene.hpp"
 
 #include <functional>
@@ -23,7 +24,6 @@ class SceneManager {
 public:
   // Builds a scene file into staged objects; returns nothing after logging why it could not.
   using Builder = std::function<std::optional<BuiltScene>(World&, const std::string& path)>;
-  using LoadedListener = std::function<void(const Scene&)>;
 
   explicit SceneManager(World& world) : world_(world) {}
 
@@ -31,7 +31,9 @@ public:
   const std::vector<std::string>& buildList() const { return buildList_; }
   int sceneCount() const { return static_cast<int>(buildList_.size()); }
   void setBuilder(Builder builder) { builder_ = std::move(builder); }
-  void addLoadedListener(LoadedListener listener) { listeners_.push_back(std::move(listener)); }
+  // Told after every scene load, the new scene awake; the id is for removeLoadedListener.
+  ListenerId addLoadedListener(std::function<void(const Scene&)> listener) { return loaded_.add(std::move(listener)); }
+  void removeLoadedListener(ListenerId id) { loaded_.remove(id); }
 
   // Loads at the end of this frame. An index outside the build list is logged and ignored.
   void load(int buildIndex);
@@ -54,7 +56,7 @@ private:
   World& world_;
   std::vector<std::string> buildList_;
   Builder builder_;
-  std::vector<LoadedListener> listeners_;
+  Listeners<const Scene&> loaded_;
   std::optional<int> pending_;
   std::optional<std::string> failedLoad_;
   Scene active_;

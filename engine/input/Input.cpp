@@ -21,7 +21,7 @@ void Input::beforeUpdate() {
   frame_ = source_ ? source_->next(index) : frame_.carried();
   if (recorder_) recorder_->write(index, frame_);
   claimed_ = false;
-  for (auto& listener : listeners_) listener(frame_);
+  sampled_.notify(frame_);
   hideClaimedPress();
 }
 

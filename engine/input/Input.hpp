@@ -3,6 +3,7 @@
 // reads the current world's input through the static calls:
 //   if (Input::pointerDown()) start = Input::pointerPosition();
 // Without an input system every call answers "nothing pressed" on a 540x960 screen.
+#include "engine/core/Listeners.hpp"
 #include "engine/core/System.hpp"
 #include "engine/input/InputFrame.hpp"
 #include "engine/input/InputRecorder.hpp"
@@ -30,7 +31,8 @@ public:
   bool recordFailed() const { return recorder_ && recorder_->failed(); }
 
   // Runs right after each sample, before update() (the UI hands presses to buttons there).
-  void addSampleListener(std::function<void(const InputFrame&)> listener) { listeners_.push_back(std::move(listener)); }
+  ListenerId addSampleListener(std::function<void(const InputFrame&)> listener) { return sampled_.add(std::move(listener)); }
+  void removeSampleListener(ListenerId id) { sampled_.remove(id); }
   // Called by a sample listener: the press that begins in this frame belongs to it (the UI).
   // Until that press is let go, the static pointer calls below see no press, hold or release.
   void claimPress() { claimed_ = true; }
@@ -55,7 +57,7 @@ private:
 
   std::unique_ptr<InputSource> source_;
   std::unique_ptr<InputRecorder> recorder_;
-  std::vector<std::function<void(const InputFrame&)>> listeners_;
+  Listeners<const InputFrame&> sampled_;
   InputFrame frame_;
   InputFrame game_;          // frame_ without the claimed press
   bool claimed_ = false;     // a listener claimed the press that began in this frame

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -42,6 +43,8 @@ TEST(BadInputTest, CommandLineMistakesAreOneLineAndTheUsage) {
       {"--shot-at 1.5:", "--shot-at needs SECONDS:FILE"},
       {"--shot-at inf:a.png", "--shot-at needs SECONDS:FILE"},
       {"--shot-at :a.png", "--shot-at needs SECONDS:FILE"},
+      {"--overview --level scenes/level1.json", "--overview needs --level FILE and --screenshot FILE"},
+      {"--check-levels --autoplay", "--check-levels plays the levels itself"},
       {"--headless --data ''", "--data needs a value, not an empty one"},
       {"--headless --input /tmp", "--input needs a recorded input file; /tmp is a folder"},
   };
@@ -227,6 +230,23 @@ TEST(BadInputTest, ALevelThatCannotBeLoadedFailsTheRunAndKeepsTheProgress) {
     const auto won = test::readSqlite(dir.path() / "data" / "outbox.sqlite",
                                       "SELECT count(*) FROM outbox WHERE payload LIKE '%Achieved Level%'");
     EXPECT_EQ(won.rows.at(0).at(0), std::to_string(c.levelsReported)) << c.scene;
+  }
+}
+
+// Without its layer matrix the crowd would collide with itself: no layers is no game.
+TEST(BadInputTest, AMissingOrEmptyLayerFileStopsTheRun) {
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {std::nullopt, "physics.json: cannot read the physics settings (No such file or directory)"},
+      {"{}", "physics.json: layers: missing: the file must name its layers"},
+  };
+  for (const auto& [text, says] : cases) {
+    test::TempDir dir;
+    const auto binary = copyOfTheGame(dir);
+    if (text) dir.write("assets/physics.json", *text);
+    else fs::remove(dir.path() / "assets" / "physics.json");
+    auto r = test::runBinary(binary.string(), "--headless --frames 30 --data " + (dir.path() / "data").string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
   }
 }
 

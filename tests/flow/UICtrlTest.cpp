@@ -4,6 +4,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
 #include "game/GameManager.hpp"
+#include "game/LevelOutcomes.hpp"
 #include "tests/flow/FlowFixture.hpp"
 #include "tests/flow/LevelScreens.hpp"
 
@@ -155,13 +156,15 @@ TEST_F(Screens, DebugKeysDecideTheLevelOnceThroughTheRoster) {
 
 TEST_F(Screens, OutcomesAreToldWithTheLevelIndex) {
   std::vector<std::pair<std::string, int>> told;
-  UICtrl::outcomeShown = [&](std::string_view result, int index) { told.emplace_back(result, index); };
+  auto& outcomes = LevelOutcomes::install(world);
+  const auto id = outcomes.shown.add([&](const LevelOutcome& o) { told.emplace_back(o.result, o.levelIndex); });
   services.prefs().setInt("LEVEL_INDEX", 6);
   boot();
   firstLevel();
   ui().win();
   ui().lose();
-  UICtrl::outcomeShown = nullptr;
+  outcomes.shown.remove(id);
+  ui().win();  // told to nobody
   EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{{"pass", 6}, {"fail", 6}}));
 }
 

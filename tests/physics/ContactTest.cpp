@@ -270,6 +270,7 @@ TEST_F(ContactTest, LayerMatrixKeepsIgnoredPairsApart) {
 }
 
 TEST_F(ContactTest, LayerFileErrorsNameTheFileAndField) {
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
   struct Case {
     const char* text;
     const char* message;
@@ -278,16 +279,22 @@ TEST_F(ContactTest, LayerFileErrorsNameTheFileAndField) {
       {"[1]", "physics.json: (file): not a JSON object"},
       {R"({"layer": {}})", "physics.json: layer: unknown field"},
       {R"({"layers": {"Crowd": 40}})", "physics.json: layers.Crowd: expected an index from 0 to 31"},
+      {R"({"layers": {"Crowd": 4294967304}})", "physics.json: layers.Crowd: expected a 32-bit whole number"},
       {R"({"layers": {"A": 3, "B": 3}})", "is already"},
       {R"({"layers": {"A": 3}, "ignore": [["A", "Nope"]]})", "physics.json: ignore[0]: unknown layer \"Nope\""},
       {R"({"ignore": [["Default"]]})", "physics.json: ignore[0]: expected two layer names"},
+      {"", "physics.json: (file): parse error at line 1, column 1"},
+      {"{}", "physics.json: layers: missing: the file must name its layers"},
+      {R"({"layers": {}, "ignore": []})", "physics.json: layers: missing"},
+      {deep.c_str(), "physics.json: (file): 0/0/0/0/…: nested too deeply"},
   };
   for (const Case& c : cases) {
     platform::log::ScopedCapture capture;
     CollisionLayers layers;
     layers.setCollides(1, 2, false);
-    EXPECT_FALSE(layers.parse(c.text, "physics.json")) << c.text;
-    EXPECT_TRUE(capture->contains(c.message)) << c.text;
+    const std::string shown = std::string(c.text).substr(0, 80);
+    EXPECT_FALSE(layers.parse(c.text, "physics.json")) << shown;
+    EXPECT_TRUE(capture->contains(c.message)) << shown;
     EXPECT_FALSE(layers.collides(1, 2)) << "unchanged after a bad file";
   }
 }

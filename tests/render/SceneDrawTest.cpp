@@ -8,6 +8,10 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/WorldText.hpp"
+#include "platform/files/Png.hpp"
+#include "platform/files/WholeFile.hpp"
+#include "platform/log/CaptureSink.hpp"
+#include "tests/support/TempDir.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -21,6 +25,38 @@ std::size_t instances(const DrawList& d) {
   for (auto& l : d.opaque) n += l.size();
   for (auto& l : d.transparent) n += l.size();
   return n;
+}
+
+// Sprite files go through the game's one PNG reader, with its checks and its size limit.
+TEST(SceneDrawTest, SpriteFilesAreReadByThePngReader) {
+  test::TempDir assets;
+  std::string error;
+  auto write = [&](const char* name, int width, int height) {
+    platform::files::Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 200)};
+    ASSERT_TRUE(platform::files::writeFileAtomic(assets.path() / name, platform::files::encodePng(image, error), error)) << error;
+  };
+  write("small.png", 2, 3);
+  write("wide.png", 5000, 1);
+  assets.write("torn.png", "\x89PNG\r\n\x1a\n");
+  World world;
+  GameObject& canvas = world.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  for (const char* file : {"small.png", "wide.png", "torn.png"}) {
+    GameObject& picture = world.createObject(file, &canvas.transform());
+    picture.addComponent<RectTransform>();
+    picture.addComponent<Image>().spriteFile = file;
+  }
+  SceneDraw draw(assets.path());
+  platform::log::ScopedCapture log;
+  DrawList list;
+  draw.gather(world, list, 540, 960);
+  ASSERT_EQ(list.ui.size(), 3u);
+  EXPECT_EQ(list.ui[0].texture.width, 2);
+  EXPECT_EQ(list.ui[0].texture.height, 3);
+  EXPECT_EQ(list.ui[1].texture.rgba, nullptr) << "drawn as a plain rectangle";
+  EXPECT_EQ(list.ui[2].texture.rgba, nullptr);
+  EXPECT_TRUE(log->contains("wide.png: cannot show the image: too large (5000x1 pixels; at most 4096x4096 are accepted)"));
+  EXPECT_EQ(log->lines.size(), 2u);
 }
 
 TEST(SceneDrawTest, ACrowdBecomesOneListPerMesh) {

@@ -2,7 +2,7 @@
 // which pre-configured entry an identifier or a position fires.
 #include "engine/assets/SceneLoader.hpp"
 #include "services/AdjustSDKManager.hpp"
-#include "services/ServiceComponents.hpp"
+#include "services/Registration.hpp"
 #include "tests/services/ServicesRig.hpp"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "tests/support/crowd/CrowdScene.hpp"
 
+#include "app/Registration.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/core/Instantiate.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/CollisionLayers.hpp"
 #include "engine/render/Camera.hpp"
-#include "track/Registration.hpp"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ const ScreensRecorder::Call* ScreensRecorder::find(const std::string& what) cons
 }
 
 PointerScript& installLevelSystems(engine::World& world) {
-  registerTrackComponents();
+  app::registerComponents();
   engine::PhysicsWorld& physics = engine::PhysicsWorld::install(world);
   engine::CollisionLayers layers;
   if (layers.load("assets/physics.json")) physics.setLayers(layers);

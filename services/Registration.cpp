@@ -1,4 +1,4 @@
-#include "services/ServiceComponents.hpp"
+#include "services/Registration.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "services/AccountCorner.hpp"

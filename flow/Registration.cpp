@@ -1,4 +1,4 @@
-#include "flow/FlowComponents.hpp"
+#include "flow/Registration.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "flow/LevelDebugKeys.hpp"

@@ -1,4 +1,4 @@
-#include "engine/ui/UiComponents.hpp"
+#include "engine/ui/Registration.hpp"
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/ui/Button.hpp"
@@ -7,11 +7,13 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Renderer.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/Tint.hpp"
 #include "engine/ui/WorldText.hpp"
 
 namespace engine {
 
-void registerUiComponents(ComponentRegistry& registry) {
+void registerUiComponents() {
+  auto& registry = ComponentRegistry::global();
   registry.add<Canvas>();
   registry.add<RectTransform>();
   registry.add<Text>();
@@ -19,6 +21,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<Button>();
   registry.add<WorldText>();
   registry.add<Renderer>();
+  registry.add<Tint>();
 }
 
 }  // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+// The animator component by type name, for the data files.
+// Only this folder's types: app::registerComponents calls every folder's. Safe to call twice.
+
+namespace engine {
+
+void registerAnimComponents();
+
+}  // namespace engine
