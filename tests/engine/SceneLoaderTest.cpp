@@ -195,7 +195,7 @@ TEST_F(SceneLoaderTest, LayersByNameOrNumber) {
     int index;   // -1: refused
   } cases[] = {
       {R"("Crowd")", true, 8}, {"3", true, 3}, {R"("Default")", false, 0}, {R"("Nope")", true, -1},
-      {R"("Crowd")", false, -1}, {"40", true, -1}, {"-1", true, -1}, {"1.5", true, -1},
+      {R"("Crowd")", false, -1}, {"40", true, -1}, {"-1", true, -1}, {"1.5", true, -1}, {"4294967304", true, -1},
   };
   for (const Case& c : cases) {
     assets.write("scenes/layer.json", std::string(R"({"objects": [{"name": "A", "layer": )") + c.layer + "}]}");
