@@ -10,6 +10,7 @@
 #include "track/EnemyHiveCtrl.hpp"
 #include "track/GateCtrl.hpp"
 #include "track/ObstacleCtrl.hpp"
+#include "track/Patrol.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,8 @@ glm::vec2 centre(const engine::Button& button) {
 
 }  // namespace
 
-Bot::Bot(engine::World& world, std::function<glm::ivec2()> screen) : world_(world), screen_(std::move(screen)) {
+Bot::Bot(engine::World& world, std::function<glm::ivec2()> screen, bool steers)
+    : world_(world), screen_(std::move(screen)), steers_(steers) {
   sceneListener_ = world_.sceneManager().addLoadedListener([this](const engine::Scene&) { gathered_ = false; });
 }
 
@@ -117,13 +119,15 @@ void Bot::steer(GameManager& gm) {
     holding_ = true;
     return;
   }
+  if (!steers_) return;
+  const PlayerController& leader = *gm.playercrowd.front();
+  climbSpeed_ = leader.speed;
   const CrowdView view = crowd(gm);
   const auto row = nextRow(view);
-  const auto danger = hazards();
+  const auto danger = hazards(view);
   const Lane lane = chooseLane(view, row, danger, WallView{});
 
-  // The crowd moves against the drag: x -= (pixels / width) * sidemovescaling for each frame's drag.
-  const PlayerController& leader = *gm.playercrowd.front();
+  // The crowd moves against the drag: x -= (pixels / width) * sidemovescaling each step.
   const float scaling = leader.sidemovescaling != 0 ? leader.sidemovescaling : 1.0f;
   const float move = std::clamp((lane.x - view.centreX) * kGain, -kMaxStep, kMaxStep);
   const float next = pointerX_ - move / scaling * width;
@@ -167,7 +171,7 @@ std::vector<GateView> Bot::nextRow(const CrowdView& crowd) const {
   }
   std::vector<GateView> row;
   for (const auto& gate : open) {
-    const glm::vec3 p = gate->transform().position();
+    const glm::vec3 p = whenReached(*gate, crowd);
     if (p.y - rowY >= kRowSpread) continue;
     row.push_back({p.x, p.y, [gate](int n) -> long long {
                      const GateCtrl* live = gate.get();
@@ -177,14 +181,21 @@ std::vector<GateView> Bot::nextRow(const CrowdView& crowd) const {
   return row;
 }
 
-std::vector<HazardView> Bot::hazards() const {
+glm::vec3 Bot::whenReached(const engine::Component& object, const CrowdView& crowd) const {
+  const glm::vec3 now = object.transform().position();
+  const auto* path = object.getComponent<Patrol>();
+  if (!path || climbSpeed_ <= 0) return now;
+  return path->positionIn(std::max(0.0f, now.y - crowd.topY) / climbSpeed_);
+}
+
+std::vector<HazardView> Bot::hazards(const CrowdView& crowd) const {
   std::vector<HazardView> out;
   for (const auto& ref : obstacles_) {
     const ObstacleCtrl* o = ref.get();
     if (!o || !o->gameObject().activeInHierarchy()) continue;
     const auto* box = o->getComponent<engine::BoxCollider>();
     const float half = box ? box->size.x * 0.5f : 0.8f;
-    const glm::vec3 p = o->transform().position();
+    const glm::vec3 p = whenReached(*o, crowd);
     out.push_back({HazardView::Kind::Obstacle, p.x, p.y, half, 0});
   }
   for (const auto& ref : hives_) {

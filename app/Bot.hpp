@@ -12,9 +12,11 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace engine {
 class Button;
+class Component;
 class World;
 }  // namespace engine
 
@@ -28,8 +30,9 @@ namespace app {
 
 class Bot final : public engine::InputSource {
 public:
-  // `screen` answers the screen size in pixels each frame.
-  Bot(engine::World& world, std::function<glm::ivec2()> screen);
+  // `screen` answers the screen size in pixels each frame. A bot that does not steer still taps
+  // the buttons and holds on to climb: the laziest player a level must defeat.
+  Bot(engine::World& world, std::function<glm::ivec2()> screen, bool steers = true);
   ~Bot() override;
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
@@ -42,10 +45,14 @@ private:
   void steer(GameManager& gm);
   CrowdView crowd(const GameManager& gm) const;
   std::vector<GateView> nextRow(const CrowdView& crowd) const;
-  std::vector<HazardView> hazards() const;
+  std::vector<HazardView> hazards(const CrowdView& crowd) const;
+  // Where a track object will be when the crowd's top reaches its height: moving ones are met
+  // where their path takes them, not where they are now.
+  glm::vec3 whenReached(const engine::Component& object, const CrowdView& crowd) const;
 
   engine::World& world_;
   std::function<glm::ivec2()> screen_;
+  bool steers_;
   engine::BotInput input_;
   glm::ivec2 size_{540, 960};
 
@@ -56,6 +63,7 @@ private:
   std::vector<engine::Ref<ObstacleCtrl>> obstacles_;
   std::vector<engine::Ref<EnemyHiveCtrl>> hives_;
 
+  float climbSpeed_ = 2;  // the leader's, units per second
   bool holding_ = false;
   float pointerX_ = 0;
   int buttonFrames_ = 0;  // frames the current button has been on screen

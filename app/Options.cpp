@@ -65,6 +65,13 @@ const char* usage() {
          "  --social-profile FILE sandbox profile for the offline social SDK\n"
          "  --outbox              print the outbox as JSON Lines and exit\n"
          "  --dump SCENE          print a scene file's object tree and exit\n"
+         "  --level FILE          play this scene file alone, again and again; nothing is saved\n"
+         "  --overview            with --level and --screenshot: the whole wall from the start\n"
+         "                        to the boss in one tall picture\n"
+         "  --check-levels        the bot plays every level of the build list (or the --level\n"
+         "                        given) headless, and again holding on without steering; prints\n"
+         "                        a table, exit 1 if a level is unfit\n"
+
          "  --debug-keys          W wins and L loses the level at once (for testing the flow)\n";
 }
 
@@ -93,6 +100,9 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--social-profile") o.socialProfile = value();
     else if (arg == "--outbox") o.printOutbox = true;
     else if (arg == "--dump") o.dumpScene = value();
+    else if (arg == "--level") o.levelFile = value();
+    else if (arg == "--overview") o.overview = true;
+    else if (arg == "--check-levels") o.checkLevels = true;
     else if (arg == "--debug-keys") o.debugKeys = true;
     else if (arg == "--help" || arg == "-h") return Options{.help = true};
     else throw UsageError("unknown option \"" + std::string(arg) + "\"");
@@ -100,6 +110,9 @@ Options parseOptions(int argc, char** argv) {
   if ((o.screenshotFile || !o.shots.empty()) && o.headless)
     throw UsageError(std::string(o.screenshotFile ? "--screenshot" : "--shot-at") + " needs the window; drop --headless");
   if (o.inputFile && o.autoplay) throw UsageError("--input and --autoplay both drive the game; choose one");
+  if (o.overview && !(o.levelFile && o.screenshotFile)) throw UsageError("--overview needs --level FILE and --screenshot FILE");
+  if (o.checkLevels && (o.autoplay || o.inputFile || o.screenshotFile || !o.shots.empty() || o.frames || o.levels || o.traceFile))
+    throw UsageError("--check-levels plays the levels itself; it takes only --level, --data and --seed");
   std::error_code ec;
   if (o.inputFile && std::filesystem::is_directory(*o.inputFile, ec))
     throw UsageError("--input needs a recorded input file; " + *o.inputFile + " is a folder");

@@ -31,6 +31,11 @@ struct Options {
   std::optional<std::string> socialProfile;
   bool printOutbox = false;
   std::optional<std::string> dumpScene;
+  std::optional<std::string> levelFile;  // plays this scene alone, keeping no progress
+  bool overview = false;                 // --screenshot shows the level's whole wall
+  bool checkLevels = false;
+  bool quiet = false;     // headless, without a line per level outcome
+  bool botSteers = true;  // false: the bot taps the buttons and holds on, never steering
   bool debugKeys = false;  // W and L decide each level
   bool help = false;
 };

@@ -28,9 +28,10 @@ std::filesystem::path store(const std::filesystem::path& dataFolder, const char*
 
 }  // namespace
 
-PlatformSetup::PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile)
+PlatformSetup::PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile,
+                             bool keep)
     : lock_(dataFolder, lockError_),
-      saving_(canSave(dataFolder, lock_, lockError_)),
+      saving_(keep && canSave(dataFolder, lock_, lockError_)),
       prefs_(store(dataFolder, platform::prefs::PreferenceStore::fileName, saving_)),
       outbox_(store(dataFolder, platform::outbox::Outbox::fileName, saving_)),
       social_(

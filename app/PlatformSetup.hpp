@@ -3,7 +3,7 @@
 // offline social and attribution SDKs, installed for the game's components while this lives.
 // Made before the world and kept after it, so that nothing the world destroys finds them gone.
 // A data folder that cannot be written is said once; the game then plays with stores that
-// last for the run.
+// last for the run, as it does when asked to keep nothing.
 #include "platform/attribution/OfflineAttributionSdk.hpp"
 #include "platform/files/FolderLock.hpp"
 #include "platform/outbox/Outbox.hpp"
@@ -22,7 +22,8 @@ namespace app {
 
 class PlatformSetup {
 public:
-  PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile);
+  PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile,
+                bool keep = true);
 
   // SDK results run at the start of this world's next frame (dropped while there is none).
   void deliverTo(engine::World* world) { world_ = world; }

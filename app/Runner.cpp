@@ -2,6 +2,7 @@
 
 #include "app/AssetFolder.hpp"
 #include "app/Dump.hpp"
+#include "app/LevelCheck.hpp"
 #include "app/Registration.hpp"
 #include "app/Session.hpp"
 #include "platform/outbox/Outbox.hpp"
@@ -38,6 +39,7 @@ int run(const Options& options) {
       return report(failure, std::cerr);
     }
   }
+  if (options.checkLevels) return checkLevels(options, std::cout);
   Session session(options);
   if (session.start())
     while (session.frame()) {

@@ -3,6 +3,9 @@
 #include "app/AssetFolder.hpp"
 #include "app/Bot.hpp"
 #include "app/GameLayers.hpp"
+#include "app/LevelFigures.hpp"
+#include "app/LevelTrial.hpp"
+#include "app/Overview.hpp"
 #include "app/PlatformSetup.hpp"
 #include "app/Registration.hpp"
 #include "app/RunMonitor.hpp"
@@ -139,7 +142,13 @@ void Session::setUp() {
   registerComponents();
   std::optional<std::filesystem::path> profile;
   if (options_.socialProfile) profile = *options_.socialProfile;
-  platform_ = std::make_unique<PlatformSetup>(data_, profile);
+  if (options_.levelFile) {
+    level_ = sceneInAssetFolder(assets, *options_.levelFile);
+    std::error_code ec;
+    if (!level_ || !std::filesystem::is_regular_file(assets / *level_, ec))
+      throw Failure("\"" + *options_.levelFile + "\" is not a file inside the asset folder " + assets.string());
+  }
+  platform_ = std::make_unique<PlatformSetup>(data_, profile, !level_);
   if (platform_->folderInUse()) throw Failure("the data folder " + data_.string() + " is in use by another copy of the game");
   if (!options_.headless) {
     try {
@@ -158,8 +167,10 @@ void Session::setUp() {
     stats_ = std::make_unique<RunStats>(*options_.statsFile, *world_);
     if (!stats_->ok()) throw Failure("cannot write the stats file " + *options_.statsFile);
   }
-  monitor_ = std::make_unique<RunMonitor>(*world_, options_.headless ? &std::cout : nullptr);
+  monitor_ = std::make_unique<RunMonitor>(*world_, options_.headless && !options_.quiet ? &std::cout : nullptr);
+  figures_ = std::make_unique<LevelFiguresWatch>(*world_);
   installSystems(*world_, assets);
+  if (level_) playOnly(*world_, *level_);
   installAudio(assets);
   PauseCtrl::allowed = window_ && !options_.autoplay;  // the bot has no hand for Resume
   input_ = &engine::Input::install(*world_);
@@ -170,11 +181,16 @@ void Session::setUp() {
       if (GameManager* gm = GameManager::live()) gm->gameObject().addComponent<LevelDebugKeys>();
     });
   if (!world_->sceneManager().loadNow(0)) throw Failure("the boot scene could not be loaded");
+  if (level_) cycleThroughOne(*world_);
+  // The overview is taken once the level has run a frame: its hives have spawned, its labels
+  // show their values.
+  if (options_.overview)
+    world_->sceneManager().addLoadedListener([this](const engine::Scene& scene) { levelFrames_ = scene.buildIndex >= 1 ? 0 : -1; });
 
   // Headless, replayed and timed-shot runs step by a fixed 1/60 s so that they repeat exactly
   // (a shot then shows the moment a headless run's trace names); a played window follows the
   // clock (a long stall counts as a tenth of a second).
-  fixedStep_ = !window_ || options_.inputFile || !options_.shots.empty();
+  fixedStep_ = !window_ || options_.inputFile || !options_.shots.empty() || options_.overview;
   shots_ = options_.shots;
   std::stable_sort(shots_.begin(), shots_.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   last_ = std::chrono::steady_clock::now();
@@ -228,9 +244,9 @@ void Session::installInput() {
   }
   if (options_.autoplay) {
     const engine::Window* shown = window_.get();
-    input_->setSource(std::make_unique<Bot>(*world_, [shown] {
-      return shown ? glm::ivec2(shown->width(), shown->height()) : glm::ivec2(540, 960);
-    }));
+    input_->setSource(std::make_unique<Bot>(
+        *world_, [shown] { return shown ? glm::ivec2(shown->width(), shown->height()) : glm::ivec2(540, 960); },
+        options_.botSteers));
     windowInput_ = nullptr;
   }
   if (options_.recordFile && !input_->record(*options_.recordFile, error)) throw Failure(error);
@@ -250,6 +266,8 @@ bool Session::step() {
   world_->frame(dt);
   if (stats_) stats_->afterFrame();
   if (trace_) trace_->afterFrame();
+  figures_->afterFrame();
+  if (takeOverview()) return true;
   if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
     showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
     savingNoticeShown_ = true;
@@ -270,6 +288,19 @@ bool Session::step() {
   return last;
 }
 
+bool Session::takeOverview() {
+  if (!options_.overview || !window_ || levelFrames_ < 0 || ++levelFrames_ < 2) return false;
+  std::string error;
+  if (!saveOverview(*world_, *window_, *options_.screenshotFile, error))
+    throw Failure("cannot save the overview " + *options_.screenshotFile + ": " + error);
+  return true;
+}
+
+const std::vector<LevelFigures>& Session::levels() const {
+  static const std::vector<LevelFigures> none;
+  return figures_ ? figures_->levels() : none;
+}
+
 void Session::takeDueShots() {
   if (!window_) return;
   for (; shotsTaken_ < shots_.size() && world_->clock().time >= shots_[shotsTaken_].time - 1e-9; ++shotsTaken_)
@@ -278,6 +309,7 @@ void Session::takeDueShots() {
 
 void Session::checkOutputs() const {
   if (failedScene_) throw Failure("play stopped: a scene could not be loaded (the line above says why)");
+  if (options_.overview && levelFrames_ < 2) throw Failure("no overview: the run ended before the level was shown");
   if (window_ && shotsTaken_ < shots_.size())
     throw Failure(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots_[shotsTaken_].file,
                               world_->clock().time, shots_[shotsTaken_].time));

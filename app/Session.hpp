@@ -29,6 +29,8 @@ class World;
 namespace app {
 
 class PlatformSetup;
+struct LevelFigures;
+class LevelFiguresWatch;
 class RunMonitor;
 class RunStats;
 class Trace;
@@ -44,6 +46,8 @@ public:
   bool frame();   // plays one frame; false once the run is over (its end reached, or failed)
   int finish();   // the exit status: 0, or that of the failure (a cut-off output file is one)
 
+  const std::vector<LevelFigures>& levels() const;  // the figures of every level outcome so far
+
 private:
   void setUp();
   void refuseOutputsOntoStores() const;
@@ -51,6 +55,7 @@ private:
   void installInput();
   bool step();  // true when this was the run's last frame
   void takeDueShots();
+  bool takeOverview();  // true once taken
   void checkOutputs() const;
   template <class Step>
   bool guarded(Step step);
@@ -68,6 +73,7 @@ private:
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<RunStats> stats_;
   std::unique_ptr<RunMonitor> monitor_;
+  std::unique_ptr<LevelFiguresWatch> figures_;
   engine::Input* input_ = nullptr;
   engine::WindowInput* windowInput_ = nullptr;  // while the window's own input drives the game
 
@@ -77,6 +83,8 @@ private:
   long frames_ = 0;
   std::optional<std::string> failedScene_;  // a scene load failed: play stops
   bool savingNoticeShown_ = false;
+  std::optional<std::string> level_;  // the one level scene played, with --level
+  int levelFrames_ = -1;              // frames since that level was shown, for the overview
   std::chrono::steady_clock::time_point last_;
 };
 

@@ -25,7 +25,7 @@ void SceneLoadController::start() { startSequence(startup()); }
 engine::Sequence SceneLoadController::startup() {
   world().sceneManager().dontDestroyOnLoad(gameObject());
   leveldata = std::make_unique<VELD::HardData<int>>("LEVEL_INDEX", 0);
-  if (SceneLoadController* live = instance.get(); live && !live->destroyed()) {
+  if (SceneLoadController* live = instance.live()) {
     world().destroy(gameObject());
     co_return;
   }
@@ -59,6 +59,11 @@ void SceneLoadController::checkLevelCount() const {
   else if (numlevels > inBuild)
     platform::log::error("{}: SceneLoadController.numlevels is {} but the build has {} level scenes; cycling through {}",
                          gameObject().path(), numlevels, inBuild, inBuild);
+  else if (numlevels >= 1 && numlevels < inBuild)
+    // The usual slip when a level is added to the build list: it would silently never be played.
+    platform::log::warning("{}: SceneLoadController.numlevels is {} but the build has {} level scenes; the levels after {} "
+                           "are never played (set numlevels to {} to play them)",
+                           gameObject().path(), numlevels, inBuild, numlevels, inBuild);
 }
 
 int SceneLoadController::sceneNumber() const {

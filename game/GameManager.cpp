@@ -22,8 +22,7 @@
 engine::Ref<GameManager> GameManager::instance;
 
 GameManager* GameManager::live() {
-  GameManager* gm = instance.get();
-  return gm && !gm->destroyed() ? gm : nullptr;
+  return instance.live();
 }
 
 void GameManager::fields(engine::FieldVisitor& v) {
@@ -52,8 +51,11 @@ engine::Transform* GameManager::camera() {
 // ---- roster ----
 
 void GameManager::join(PlayerController& member) {
+  // Copies made in the step their leader died find the roster empty: the first to join leads.
+  const bool heir = playercrowd.empty() && unjoined_ > 0;
   if (unjoined_ > 0) --unjoined_;
   playercrowd.emplace_back(member);
+  if (heir) promote(member);
 }
 
 void GameManager::leave(PlayerController& member) {
@@ -76,15 +78,15 @@ GameManager::Snapshot GameManager::snapshot() const {
 }
 
 void GameManager::eraseGone() {
-  std::erase_if(playercrowd, [](const engine::Ref<PlayerController>& m) { return !m || m->destroyed(); });
+  std::erase_if(playercrowd, [](const engine::Ref<PlayerController>& m) { return !m.alive(); });
 }
 
 // However the leader left, the oldest follower takes over in the same step with the leader's
-// weight; a crowd that is gone loses the level.
+// weight; a crowd that is gone, with no copies on their way in, loses the level.
 void GameManager::settle(const Snapshot& before) {
   if (playercrowd.size() == before.size) return;
   if (!playercrowd.empty() && playercrowd.front().id() != before.leader) promote(*playercrowd.front());
-  if (playercrowd.empty() && !gameover) lose();
+  if (playercrowd.empty() && unjoined_ == 0 && !gameover) lose();
 }
 
 void GameManager::promote(PlayerController& leader) {

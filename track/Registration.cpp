@@ -12,6 +12,7 @@
 #include "track/NormalisedTimeCallback.hpp"
 #include "track/ObstacleCtrl.hpp"
 #include "track/OffsetFolloer.hpp"
+#include "track/Patrol.hpp"
 #include "track/baloonscript.hpp"
 
 void registerTrackComponents() {
@@ -25,6 +26,7 @@ void registerTrackComponents() {
   registry.add<EnemyUnit>();
   registry.add<EnemyCtrl>();
   registry.add<ObstacleCtrl>();
+  registry.add<Patrol>();
   registry.add<HitBurst>();
   engine::StateMachineBehaviour::registerType<NormalisedTimeCallback>();
 }

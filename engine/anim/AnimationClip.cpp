@@ -12,10 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-glm::vec3 vec3(const json& v, const std::string& where) {
-  if (!v.is_array() || v.size() != 3) fail(where, "expected an array of 3 numbers");
-  return {finiteNumber(v[0], where), finiteNumber(v[1], where), finiteNumber(v[2], where)};
-}
+glm::vec3 vec3(const json& v, const std::string& where) { return readAt<DataError>(v, where, readVec3); }
 
 template <class T, class Convert>
 std::vector<AnimationClip::Key<T>> keys(const json& list, float length, const std::string& where, Convert convert) {

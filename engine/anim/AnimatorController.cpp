@@ -1,7 +1,8 @@
 #include "engine/anim/AnimatorController.hpp"
 
 #include "engine/anim/JsonChecks.hpp"
-#include "engine/anim/JsonFields.hpp"
+#include "engine/assets/JsonFields.hpp"
+#include "engine/assets/LoadError.hpp"
 #include "platform/files/AssetPath.hpp"
 #include "platform/files/JsonFile.hpp"
 #include "platform/log/Log.hpp"
@@ -25,10 +26,7 @@ std::string text(const json& v, const std::string& where) {
   return v.get<std::string>();
 }
 
-bool flag(const json& v, const std::string& where) {
-  if (!v.is_boolean()) fail(where, "expected true or false");
-  return v.get<bool>();
-}
+bool flag(const json& v, const std::string& where) { return readAt<DataError>(v, where, readBool); }
 
 const json& array(const json& object, const char* key, const std::string& where) {
   static const json empty = json::array();
@@ -42,6 +40,15 @@ json readFile(const std::filesystem::path& file) {
   auto parsed = platform::files::readJsonFile(file, error);
   if (!parsed) throw DataError(fmt::format("{}: {}", file.string(), error));
   return std::move(*parsed);
+}
+
+// A behaviour lives in a shared controller, not in a scene: it has nothing to point at.
+ObjectId noReferences(const std::string&, const RefType&) {
+  throw std::runtime_error("a state behaviour cannot refer to scene objects; set it from code");
+}
+
+void readBehaviourFields(StateMachineBehaviour& b, const json& values, const std::string& where) {
+  readFields([&](FieldVisitor& v) { b.fields(v); }, values, where, noReferences);
 }
 
 AnimatorController::Parameter parameter(const json& p, const std::string& where) {
@@ -62,10 +69,7 @@ AnimatorController::Parameter parameter(const json& p, const std::string& where)
     if (p.contains("default")) out.number = finiteNumber(p["default"], at);
   } else if (type == "int") {
     out.type = AnimatorController::ParameterType::Int;
-    if (p.contains("default")) {
-      if (!p["default"].is_number_integer()) fail(at, "expected an integer");
-      out.integer = p["default"].get<int>();
-    }
+    if (p.contains("default")) out.integer = readAt<DataError>(p["default"], at, readInt);
   } else {
     fail(where + ".type", fmt::format("\"{}\" is not trigger, bool, float or int", type));
   }
@@ -93,8 +97,11 @@ void behaviour(AnimatorController::State& state, const json& b, const std::strin
   def.fields = b.contains("fields") ? b["fields"] : json::object();
   auto instance = StateMachineBehaviour::create(def.type);
   if (!instance) fail(state.name + "." + def.type, "no state behaviour of that type is registered");
-  const std::string error = readJsonFields(def.fields, [&](FieldVisitor& v) { instance->fields(v); });
-  if (!error.empty()) throw DataError(state.name + "." + def.type + "." + error);  // "idle.Type.field: what"
+  try {
+    readBehaviourFields(*instance, def.fields, state.name + "." + def.type);  // "idle.Type.field: what"
+  } catch (const LoadError& e) {
+    throw DataError(e.what());
+  }
   state.behaviours.push_back(std::move(def));
 }
 
@@ -213,7 +220,7 @@ std::vector<std::unique_ptr<StateMachineBehaviour>> AnimatorController::makeBeha
   for (auto& def : state.behaviours) {
     auto b = StateMachineBehaviour::create(def.type);
     if (!b) continue;  // checked at load; a registry emptied since is not our business
-    readJsonFields(def.fields, [&](FieldVisitor& v) { b->fields(v); });
+    readBehaviourFields(*b, def.fields, def.type);  // checked when the file was loaded
     out.push_back(std::move(b));
   }
   return out;

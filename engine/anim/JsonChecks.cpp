@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -15,11 +14,6 @@ void onlyKeys(const nlohmann::json& object, std::initializer_list<const char*> a
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
       fail(where.empty() ? key : where + "." + key, "unknown key");
   }
-}
-
-float finiteNumber(const nlohmann::json& v, const std::string& where) {
-  if (!v.is_number() || !std::isfinite(v.get<double>())) fail(where, "expected a number");
-  return v.get<float>();
 }
 
 }  // namespace engine

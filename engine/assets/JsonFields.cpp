@@ -1,82 +1,18 @@
 #include "engine/assets/JsonFields.hpp"
 
+#include "engine/assets/JsonValues.hpp"
 #include "engine/assets/LoadError.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
-#include "platform/files/JsonFile.hpp"
 
 #include <cmath>
-#include <limits>
 #include <set>
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-
-// Thrown by the value parsers; turned into a LoadError with the field's place.
-struct BadValue {
-  std::string what;
-};
-
-std::string describe(const json& v) { return platform::files::jsonExcerpt(v); }
-
-[[noreturn]] void expected(const char* what, const json& v) { throw BadValue{std::string("expected ") + what + ", got " + describe(v)}; }
-
-double toDouble(const json& v) {
-  if (!v.is_number()) expected("a number", v);
-  const double d = v.get<double>();
-  if (!std::isfinite(d)) expected("a finite number", v);
-  return d;
-}
-
-float toFloat(const json& v) {
-  if (!v.is_number()) expected("a number", v);
-  const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) expected("a finite 32-bit number", v);
-  return static_cast<float>(d);
-}
-
-int toInt(const json& v) {
-  if (v.is_number_float()) {
-    const double d = v.get<double>();
-    if (d != std::floor(d)) expected("a whole number", v);
-  } else if (!v.is_number()) {
-    expected("a whole number", v);
-  }
-  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                             : v.get<double>() < std::numeric_limits<int>::min() || v.get<double>() > std::numeric_limits<int>::max())
-    expected("a 32-bit whole number", v);
-  return static_cast<int>(v.get<double>());
-}
-
-template <int N>
-std::array<float, N> toFloats(const json& v) {
-  if (!v.is_array() || v.size() != N) expected(N == 2 ? "[x, y]" : "[x, y, z]", v);
-  std::array<float, N> out;
-  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = toFloat(v[static_cast<std::size_t>(i)]);
-  return out;
-}
-
-glm::vec3 toVec3(const json& v) {
-  auto a = toFloats<3>(v);
-  return {a[0], a[1], a[2]};
-}
-
-Color toColor(const json& v) {
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-      auto byte = [&](std::size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
-      return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
-    }
-    expected("a colour \"#rrggbb\" or [r, g, b(, a)]", v);
-  }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) expected("a colour \"#rrggbb\" or [r, g, b(, a)]", v);
-  Color c{toFloat(v[0]), toFloat(v[1]), toFloat(v[2]), v.size() == 4 ? toFloat(v[3]) : 1.0f};
-  return c;
-}
 
 template <class T, class F>
 std::vector<T> toList(const json& v, F&& one) {
@@ -87,11 +23,6 @@ std::vector<T> toList(const json& v, F&& one) {
   return out;
 }
 
-std::string toString(const json& v) {
-  if (!v.is_string()) expected("a string", v);
-  return v.get<std::string>();
-}
-
 ObjectId toRef(const json& v, const RefType& type, const RefResolver& resolve) {
   if (v.is_null()) return {};
   if (!v.is_string()) expected("a reference \"#id\", \"#id/Type\" or \"@file\"", v);
@@ -100,7 +31,7 @@ ObjectId toRef(const json& v, const RefType& type, const RefResolver& resolve) {
   } catch (const BadValue&) {
     throw;
   } catch (const std::exception& e) {
-    throw BadValue{e.what()};
+    throw BadValue(e.what());
   }
 }
 
@@ -110,23 +41,21 @@ MethodSignature boundMethod(ObjectId target, const std::string& method) {
   Object* o = Object::find(target);
   if (auto* c = dynamic_cast<Component*>(o)) {
     if (auto m = c->findMethod(method)) return *m;
-    throw BadValue{std::string(c->typeName()) + " has no method \"" + method + "\""};
+    throw BadValue(std::string(c->typeName()) + " has no method \"" + method + "\"");
   }
   if (auto* go = dynamic_cast<GameObject*>(o))
     for (auto& c : go->components())
       if (auto m = c->findMethod(method)) return *m;
-  throw BadValue{"no component of the target has a method \"" + method + "\""};
+  throw BadValue("no component of the target has a method \"" + method + "\"");
 }
 
 MethodArgument toArgument(const json& v, const MethodSignature& m, const RefResolver& resolve) {
   switch (m.param) {
     case ParamKind::None: break;
-    case ParamKind::Int: return toInt(v);
-    case ParamKind::Float: return toFloat(v);
-    case ParamKind::String: return toString(v);
-    case ParamKind::Bool:
-      if (!v.is_boolean()) expected("true or false", v);
-      return v.get<bool>();
+    case ParamKind::Int: return readInt(v);
+    case ParamKind::Float: return readFloat(v);
+    case ParamKind::String: return readString(v);
+    case ParamKind::Bool: return readBool(v);
     case ParamKind::Object: return toRef(v, *m.refType, resolve);
   }
   return {};
@@ -138,17 +67,17 @@ Event::Binding toBinding(const json& v, const RefResolver& resolve) {
   if (!v.is_object() || !v.contains("target") || !v.contains("method") || v.size() != 2u + v.contains("argument"))
     expected(shape, v);
   // "#id" alone names the object: its first component with the method answers.
-  const std::string target = toString(v["target"]);
+  const std::string target = readString(v["target"]);
   ObjectId id;
   try {
     id = resolve(target, target.find('/') == std::string::npos ? refTypeOf<GameObject>() : anyObject);
   } catch (const std::exception& e) {
-    throw BadValue{e.what()};
+    throw BadValue(e.what());
   }
-  const std::string method = toString(v["method"]);
+  const std::string method = readString(v["method"]);
   const MethodSignature m = boundMethod(id, method);
   if ((m.param == ParamKind::None) == v.contains("argument"))
-    throw BadValue{method + " takes " + paramKindName(m.param) + (v.contains("argument") ? ", got " + describe(v["argument"]) : "")};
+    throw BadValue(method + " takes " + paramKindName(m.param) + (v.contains("argument") ? ", got " + describe(v["argument"]) : ""));
   return {id, method, v.contains("argument") ? toArgument(v["argument"], m, resolve) : MethodArgument{}};
 }
 
@@ -163,26 +92,19 @@ public:
     current_ = f.name;
     const json& v = *it;
     switch (f.kind) {
-      case FieldKind::Bool:
-        if (!v.is_boolean()) expected("true or false", v);
-        *static_cast<bool*>(f.value) = v.get<bool>();
-        break;
-      case FieldKind::Int: *static_cast<int*>(f.value) = toInt(v); break;
-      case FieldKind::Float: *static_cast<float*>(f.value) = toFloat(v); break;
-      case FieldKind::Double: *static_cast<double*>(f.value) = toDouble(v); break;
-      case FieldKind::String: *static_cast<std::string*>(f.value) = toString(v); break;
-      case FieldKind::Vec2: {
-        auto a = toFloats<2>(v);
-        *static_cast<glm::vec2*>(f.value) = {a[0], a[1]};
-        break;
-      }
-      case FieldKind::Vec3: *static_cast<glm::vec3*>(f.value) = toVec3(v); break;
-      case FieldKind::Quat: *static_cast<glm::quat*>(f.value) = eulerDegrees(toVec3(v)); break;
-      case FieldKind::Color: *static_cast<Color*>(f.value) = toColor(v); break;
-      case FieldKind::IntList: *static_cast<std::vector<int>*>(f.value) = toList<int>(v, toInt); break;
-      case FieldKind::FloatList: *static_cast<std::vector<float>*>(f.value) = toList<float>(v, toFloat); break;
-      case FieldKind::StringList: *static_cast<std::vector<std::string>*>(f.value) = toList<std::string>(v, toString); break;
-      case FieldKind::Vec3List: *static_cast<std::vector<glm::vec3>*>(f.value) = toList<glm::vec3>(v, toVec3); break;
+      case FieldKind::Bool: *static_cast<bool*>(f.value) = readBool(v); break;
+      case FieldKind::Int: *static_cast<int*>(f.value) = readInt(v); break;
+      case FieldKind::Float: *static_cast<float*>(f.value) = readFloat(v); break;
+      case FieldKind::Double: *static_cast<double*>(f.value) = readDouble(v); break;
+      case FieldKind::String: *static_cast<std::string*>(f.value) = readString(v); break;
+      case FieldKind::Vec2: *static_cast<glm::vec2*>(f.value) = readVec2(v); break;
+      case FieldKind::Vec3: *static_cast<glm::vec3*>(f.value) = readVec3(v); break;
+      case FieldKind::Quat: *static_cast<glm::quat*>(f.value) = eulerDegrees(readVec3(v)); break;
+      case FieldKind::Color: *static_cast<Color*>(f.value) = readColor(v); break;
+      case FieldKind::IntList: *static_cast<std::vector<int>*>(f.value) = toList<int>(v, readInt); break;
+      case FieldKind::FloatList: *static_cast<std::vector<float>*>(f.value) = toList<float>(v, readFloat); break;
+      case FieldKind::StringList: *static_cast<std::vector<std::string>*>(f.value) = toList<std::string>(v, readString); break;
+      case FieldKind::Vec3List: *static_cast<std::vector<glm::vec3>*>(f.value) = toList<glm::vec3>(v, readVec3); break;
       case FieldKind::Enum: {
         const auto& names = *f.enumNames;
         int index = 0;
@@ -195,7 +117,7 @@ public:
         }
         std::string options;
         for (const char* n : names) options += (options.empty() ? "" : ", ") + std::string(n);
-        throw BadValue{"expected one of " + options + ", got " + describe(v)};
+        throw BadValue("expected one of " + options + ", got " + describe(v));
       }
       case FieldKind::Ref: *static_cast<ObjectId*>(f.value) = toRef(v, *f.refType, resolve_); break;
       case FieldKind::RefList: {
@@ -211,7 +133,7 @@ public:
             readFields([&](FieldVisitor& each) { f.records->fields(f.value, i, each); }, v[i], "[" + std::to_string(i) + "]",
                        resolve_);
           } catch (const LoadError& e) {
-            throw BadValue{e.what()};
+            throw BadValue(e.what());
           }
         break;
       }
@@ -320,7 +242,7 @@ void readFields(const std::function<void(FieldVisitor&)>& visit, const json& val
   try {
     visit(reader);
   } catch (const BadValue& e) {
-    throw LoadError(where + "." + reader.current() + ": " + e.what);
+    throw LoadError(where + "." + reader.current() + ": " + e.what());
   }
   for (auto& [key, value] : values.items()) {
     bool skipped = false;

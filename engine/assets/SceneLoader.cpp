@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/JsonFields.hpp"
+#include "engine/assets/JsonValues.hpp"
 #include "engine/assets/LoadError.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
@@ -38,17 +39,7 @@ const std::set<std::string>& objectKeys() {
   return keys;
 }
 
-glm::vec3 readVec3(const json& v, const std::string& where) {
-  auto fits = [](const json& n) { return n.is_number() && std::fabs(n.get<double>()) <= std::numeric_limits<float>::max(); };
-  if (!v.is_array() || v.size() != 3 || !fits(v[0]) || !fits(v[1]) || !fits(v[2]))
-    throw LoadError(where + ": expected [x, y, z] of finite 32-bit numbers, got " + platform::files::jsonExcerpt(v));
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-std::string readString(const json& v, const std::string& where) {
-  if (!v.is_string()) throw LoadError(where + ": expected a string, got " + platform::files::jsonExcerpt(v));
-  return v.get<std::string>();
-}
+std::string readString(const json& v, const std::string& where) { return readAt<LoadError>(v, where, engine::readString); }
 
 std::string checkedPath(const std::string& path, const std::string& where) {
   auto inside = platform::files::pathInsideFolder(path);
@@ -102,17 +93,16 @@ GameObject& SceneLoader::buildObject(const json& entry, Transform* parent, Scope
     if (!scope.ids.emplace(id, go).second) throw LoadError(where + ".id: the id \"" + id + "\" is used twice in this file");
   }
   Transform& t = go->transform();
-  if (entry.contains("position")) t.setLocalPosition(readVec3(entry["position"], where + ".position"));
-  if (entry.contains("rotation")) t.setLocalRotation(eulerDegrees(readVec3(entry["rotation"], where + ".rotation")));
-  if (entry.contains("scale")) t.setLocalScale(readVec3(entry["scale"], where + ".scale"));
-  if (entry.contains("active")) {
-    if (!entry["active"].is_boolean()) throw LoadError(where + ".active: expected true or false, got " + platform::files::jsonExcerpt(entry["active"]));
-    go->setActive(entry["active"].get<bool>());
-  }
+  auto vec3 = [&](const char* key) { return readAt<LoadError>(entry[key], where + "." + key, readVec3); };
+  if (entry.contains("position")) t.setLocalPosition(vec3("position"));
+  if (entry.contains("rotation")) t.setLocalRotation(eulerDegrees(vec3("rotation")));
+  if (entry.contains("scale")) t.setLocalScale(vec3("scale"));
+  if (entry.contains("active")) go->setActive(readAt<LoadError>(entry["active"], where + ".active", readBool));
   if (entry.contains("layer")) {
     const json& layer = entry["layer"];
     std::optional<int> index;
-    if (layer.is_number_integer()) index = layer.get<int>();
+    // Compared as a double first: a huge number must not wrap round onto a real layer.
+    if (layer.is_number_integer() && layer.get<double>() >= 0 && layer.get<double>() <= 31) index = layer.get<int>();
     else if (layer.is_string() && layerByName_) index = layerByName_(layer.get<std::string>());
     else if (layer.is_string() && layer.get<std::string>() == "Default") index = 0;
     if (!index || *index < 0 || *index > 31) throw LoadError(where + ".layer: unknown layer " + platform::files::jsonExcerpt(layer));
@@ -131,10 +121,7 @@ GameObject& SceneLoader::buildObject(const json& entry, Transform* parent, Scope
         if (!made) throw LoadError(where + "." + type + ": unknown component type \"" + type + "\"");
         component = &go->addComponent(std::move(made));
       }
-      if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean()) throw LoadError(where + "." + type + ".enabled: expected true or false");
-        component->setEnabled(c["enabled"].get<bool>());
-      }
+      if (c.contains("enabled")) component->setEnabled(readAt<LoadError>(c["enabled"], where + "." + type + ".enabled", readBool));
       scope.pending.push_back({component, &c, where + "." + type});
     }
   }

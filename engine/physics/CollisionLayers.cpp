@@ -1,5 +1,6 @@
 #include "engine/physics/CollisionLayers.hpp"
 
+#include "engine/assets/JsonValues.hpp"
 #include "platform/files/JsonFile.hpp"
 #include "platform/files/WholeFile.hpp"
 #include "platform/log/Log.hpp"
@@ -92,8 +93,13 @@ bool CollisionLayers::parse(std::string_view text, std::string_view source) {
     for (auto& [name, index] : layers.items()) {
       const std::string field = "layers." + name;
       if (name.empty()) return fail("layers", "a layer name is empty");
-      if (!index.is_number_integer() || !valid(index.get<int>())) return fail(field, "expected an index from 0 to 31");
-      const int i = index.get<int>();
+      int i;
+      try {
+        i = readInt(index);
+      } catch (const BadValue& e) {
+        return fail(field, e.what());
+      }
+      if (!valid(i)) return fail(field, "expected an index from 0 to 31");
       if (!next.names_[i].empty()) return fail(field, "index " + std::to_string(i) + " is already \"" + next.names_[i] + "\"");
       next.names_[i] = name;
     }

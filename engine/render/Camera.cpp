@@ -24,6 +24,8 @@ void Camera::fields(FieldVisitor& v) {
   v.field("nearClip", nearClip);
   v.field("farClip", farClip);
   v.field("background", background);
+  v.field("orthographic", orthographic);
+  v.field("orthographicSize", orthographicSize);
 }
 
 void Camera::onEnable() { cameras().emplace_back(*this); }
@@ -51,13 +53,19 @@ bool Camera::mayShow(glm::vec3 point, float radius) const {
   const glm::vec3 p = glm::vec3(view() * glm::vec4(point, 1.0f));
   const float depth = -p.z;  // the view looks down its -Z
   if (depth + radius < nearClip || depth - radius > farClip) return false;
+  if (orthographic) return std::abs(p.y) - radius <= orthographicSize;
   const float slope = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) / 2);
   // The ball touches the view's top or bottom plane once its centre is within radius of it.
   return std::abs(p.y) - radius * std::sqrt(1 + slope * slope) <= depth * slope;
 }
 
 glm::mat4 Camera::projection(float aspect) const {
-  return glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+  if (aspect <= 0) aspect = 1;
+  if (orthographic) {
+    const float h = orthographicSize, w = orthographicSize * aspect;
+    return glm::ortho(-w, w, -h, h, nearClip, farClip);
+  }
+  return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// A perspective camera. The main camera is the first active, enabled one, in the order they woke.
+// A perspective camera, or an orthographic one (a flat picture of a plane, as a level's overview
+// shows the wall). The main camera is the first active, enabled one, in the order they woke.
 #include "engine/core/Component.hpp"
 
 #include <glm/mat4x4.hpp>
@@ -13,6 +14,8 @@ class Camera final : public Component {
   float nearClip = 0.3f;
   float farClip = 1000;
   Color background{0.55f, 0.75f, 0.95f, 1};
+  bool orthographic = false;
+  float orthographicSize = 5;  // orthographic: half the view's height in world units
 
   void fields(FieldVisitor& v) override;
   void onEnable() override;
@@ -23,7 +26,7 @@ class Camera final : public Component {
   glm::mat4 view() const;  // looks along the object's +Z with its +Y up
   glm::mat4 projection(float aspect) const;
   // Whether a ball at that world point could be on screen, whatever the screen's width: only the
-  // vertical field of view and the clip range are tested, so headless and windowed runs agree.
+  // vertical extent of the view and the clip range are tested, so headless and windowed runs agree.
   bool mayShow(glm::vec3 point, float radius) const;
 };
 

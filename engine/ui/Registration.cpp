@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Renderer.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/Tint.hpp"
 #include "engine/ui/WorldText.hpp"
 
 namespace engine {
@@ -20,6 +21,7 @@ void registerUiComponents() {
   registry.add<Button>();
   registry.add<WorldText>();
   registry.add<Renderer>();
+  registry.add<Tint>();
 }
 
 }  // namespace engine

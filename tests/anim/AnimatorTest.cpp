@@ -185,6 +185,32 @@ TEST_F(Fixture, UnknownTriggerWarnsOnceAndChangesNothing) {
   EXPECT_TRUE(log->contains("no parameter \"jump\""));
 }
 
+// Code drives bool conditions and may take back a trigger; a transition with a duration blends
+// for that long, and the bool it fired on is not consumed.
+TEST_F(Fixture, BoolsFromCodeResetTriggersAndBlendedTransitions) {
+  Animator& a = animated(controller(
+      {state("idle", true), state("fall", true), state("hit", true)},
+      {{{"from", "idle"}, {"to", "fall"}, {"conditions", json::array({{{"bool", "grounded"}, {"value", false}}})}, {"duration", 0.5}},
+       {{"from", "*"}, {"to", "hit"}, {"conditions", json::array({{{"trigger", "attack"}}})}}}));
+  world.frame(0.1f);
+  EXPECT_TRUE(a.getBool("grounded")) << "the file's default";
+
+  a.setTrigger("attack");
+  a.resetTrigger("attack");
+  world.frame(0.1f);
+  EXPECT_EQ(a.currentState().name, "idle") << "a trigger taken back before the animator ran";
+
+  a.setBool("grounded", false);
+  world.frame(0.1f);
+  EXPECT_EQ(a.currentState().name, "fall");
+  EXPECT_TRUE(a.inTransition());
+  world.frame(0.25f);
+  EXPECT_TRUE(a.inTransition()) << "still blending after 0.35 s of 0.5 s";
+  world.frame(0.25f);
+  EXPECT_FALSE(a.inTransition());
+  EXPECT_FALSE(a.getBool("grounded"));
+}
+
 // ---- clips ----
 
 struct ClipFixture : Fixture {
@@ -303,11 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{"UnknownBehaviourField",
                       controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Probe"}, {"fields", {{"nope", 1}}}}})}}},
                                  List{}),
-                      "anim/boss.json: idle.Probe.nope: no such field"},
+                      "anim/boss.json: idle.Probe.nope: unknown field"},
         BadController{"WrongFieldType",
                       controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Probe"}, {"fields", {{"hits", "two"}}}}})}}},
                                  List{}),
-                      "idle.Probe.hits: expected an integer"},
+                      "idle.Probe.hits: expected a whole number, got \"two\""},
         BadController{"UnregisteredBehaviour",
                       controller({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Ghost"}}})}}}, List{}),
                       "idle.Ghost: no state behaviour of that type is registered"},
@@ -328,11 +354,73 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                         {{"time", 0.2}, {"value", {0, 0, 0}}}})}}})}}}}},
                                  List{}),
                       "idle.clip: tracks[0] (Arm).position[1].time: keys must be in increasing time"},
+        BadController{"ClipTimeBeyondAFloat",
+                      controller({{{"name", "idle"},
+                                   {"clip",
+                                    {{"length", 1},
+                                     {"tracks", json::array({{{"path", "Arm"},
+                                                              {"position", json::array({{{"time", 1e39}, {"value", {0, 0, 0}}}})}}})}}}}},
+                                 List{}),
+                      "idle.clip: tracks[0] (Arm).position[0].time: expected a finite 32-bit number, got 1e+39"},
         BadController{"MissingClipFile", controller({{{"name", "idle"}, {"clip", "anim/none.json"}}}, List{}),
                       "assets/anim/none.json: cannot read the file (No such file or directory)"},
         BadController{"ClipOutsideTheAssetFolder", controller({{{"name", "idle"}, {"clip", "../../../../etc/passwd"}}}, List{}),
                       "(../../../../etc/passwd): not a file inside the asset folder"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Behaviour fields in a controller file read exactly as component fields in a scene file do.
+class Tint : public StateMachineBehaviour {
+  SWARM_STATE_BEHAVIOUR(Tint)
+public:
+  Color colour;
+  float strength = 0;
+  int times = 0;
+  void fields(FieldVisitor& v) override {
+    v.field("colour", colour);
+    v.field("strength", strength);
+    v.field("times", times);
+  }
+};
+
+TEST(AnimatorFiles, BehaviourFieldsReadAsSceneFieldsDo) {
+  StateMachineBehaviour::registerType<Tint>();
+  struct Case {
+    json fields;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {{{"colour", "#ff000080"}}, nullptr},
+      {{{"colour", {0, 1, 0}}}, nullptr},
+      {{{"times", 2.0}}, nullptr},
+      {{{"strength", 1e39}}, "idle.Tint.strength: expected a finite 32-bit number, got 1e+39"},
+      {{{"times", 3.5}}, "idle.Tint.times: expected a whole number, got 3.5"},
+      {{{"times", 5e9}}, "idle.Tint.times: expected a 32-bit whole number"},
+      {{{"colour", "#ff00"}}, "idle.Tint.colour: expected a colour"},
+  };
+  for (const Case& c : cases) {
+    platform::log::ScopedCapture log;
+    const json data = {{"states", json::array({{{"name", "idle"}, {"behaviours", json::array({{{"type", "Tint"}, {"fields", c.fields}}})}}})}};
+    auto controller = AnimatorController::parse(data, "anim/tint.json", "assets");
+    if (c.error) {
+      EXPECT_FALSE(controller) << c.fields;
+      EXPECT_TRUE(log->contains(c.error)) << c.fields << (log->lines.empty() ? "" : ": " + log->lines[0].text);
+      continue;
+    }
+    ASSERT_TRUE(controller) << c.fields;
+    World world;
+    AnimatorSystem::install(world, "assets");
+    Animator& animator = world.createObject("Tinted").addComponent<Animator>();
+    animator.setController(controller);
+    world.frame(0.02f);
+    ASSERT_EQ(animator.getBehaviours<Tint>().size(), 1u);
+    const Tint& tint = *animator.getBehaviours<Tint>()[0];
+    if (c.fields.contains("colour") && c.fields["colour"].is_string())
+      EXPECT_EQ(tint.colour, (Color{1, 0, 0, 128 / 255.0f}));
+    else if (c.fields.contains("colour"))
+      EXPECT_EQ(tint.colour, (Color{0, 1, 0, 1}));
+    else
+      EXPECT_EQ(tint.times, 2);
+  }
+}
 
 }  // namespace
 

@@ -43,6 +43,8 @@ TEST(BadInputTest, CommandLineMistakesAreOneLineAndTheUsage) {
       {"--shot-at 1.5:", "--shot-at needs SECONDS:FILE"},
       {"--shot-at inf:a.png", "--shot-at needs SECONDS:FILE"},
       {"--shot-at :a.png", "--shot-at needs SECONDS:FILE"},
+      {"--overview --level scenes/level1.json", "--overview needs --level FILE and --screenshot FILE"},
+      {"--check-levels --autoplay", "--check-levels plays the levels itself"},
       {"--headless --data ''", "--data needs a value, not an empty one"},
       {"--headless --input /tmp", "--input needs a recorded input file; /tmp is a folder"},
   };

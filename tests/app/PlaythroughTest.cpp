@@ -1,5 +1,5 @@
-// The real game played through, headless, from a clean install: the bot wins the four levels in
-// order and the cycle starts over; a player who only holds on loses and retries; a recorded run
+// The real game played through, headless: the bot wins the last levels of the cycle and it
+// starts over; a player who only holds on loses and retries; a recorded run
 // replays to the same trace; a second start carries on where the first one stopped.
 #include "platform/prefs/PreferenceStore.hpp"
 #include "tests/support/ProgramRun.hpp"
@@ -33,28 +33,34 @@ std::string text(const std::filesystem::path& file) {
   return s.str();
 }
 
-TEST(PlaythroughTest, TheBotWinsEveryLevelInOrderAndTheCycleStartsOver) {
+// From a saved level index of 10 the bot plays levels 11 and 12, the last scenes of the cycle,
+// and level 13, which is scene 1 again.
+TEST(PlaythroughTest, TheBotWinsTheLastLevelsOfTheCycleAndItStartsOver) {
   test::TempDir dir;
   const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  {
+    platform::prefs::PreferenceStore prefs(data / platform::prefs::PreferenceStore::fileName);
+    prefs.setInt("LEVEL_INDEX", 10);
+  }
   const auto trace = dir.path() / "t.jsonl";
-  const std::string out = run("--autoplay --levels 5 --data " + data.string() + " --trace " + trace.string());
+  const std::string out = run("--autoplay --levels 3 --data " + data.string() + " --trace " + trace.string());
   const auto lines = test::readLines(trace);
 
-  EXPECT_EQ(scenes(lines), (std::vector<json>{scene(0), scene(1), scene(2), scene(3), scene(4), scene(1)}));
+  EXPECT_EQ(scenes(lines), (std::vector<json>{scene(0), scene(11), scene(12), scene(1)}));
   EXPECT_EQ(ofType(lines, "outcome", {"result", "level_index"}),
-            (std::vector<json>{outcome("pass", 0), outcome("pass", 1), outcome("pass", 2), outcome("pass", 3),
-                               outcome("pass", 4)}));
+            (std::vector<json>{outcome("pass", 10), outcome("pass", 11), outcome("pass", 12)}));
   std::vector<json> events;
-  for (int level = 1; level <= 5; ++level) {
+  for (int level = 11; level <= 13; ++level) {
     events.push_back(levelEvent("Level Start", level));
     events.push_back(levelEvent("Achieved Level", level));
   }
-  events.pop_back();  // the run stops on the fifth pass panel, before its button
+  events.pop_back();  // the run stops on the third pass panel, before its button
   EXPECT_EQ(ofType(lines, "app_event", {"name", "value", "params"}), events);
   for (auto& l : lines) EXPECT_NE(l.value("level", ""), "error") << l;  // most lines have no level
 
   // One progress line per level on stdout, and a crowd that grew on the way up.
-  for (int level = 1; level <= 4; ++level)
+  for (int level = 11; level <= 13; ++level)
     EXPECT_NE(out.find("level " + std::to_string(level) + ": won, "), std::string::npos) << out;
   std::size_t most = 0;
   for (auto& c : ofType(lines, "crowd", {"count"})) most = std::max(most, c["count"].get<std::size_t>());
@@ -62,14 +68,14 @@ TEST(PlaythroughTest, TheBotWinsEveryLevelInOrderAndTheCycleStartsOver) {
 
   {
     platform::prefs::PreferenceStore prefs(data / platform::prefs::PreferenceStore::fileName);
-    EXPECT_EQ(prefs.getInt("LEVEL_INDEX", -1), 4);
+    EXPECT_EQ(prefs.getInt("LEVEL_INDEX", -1), 12);
   }
 
-  // A second start resumes at the stored level: level 5, the first scene of the cycle.
+  // A second start resumes at the stored level: level 13, the first scene of the cycle.
   run("--frames 60 --data " + data.string() + " --trace " + trace.string());
   const auto again = test::readLines(trace);
   EXPECT_EQ(scenes(again), (std::vector<json>{scene(0), scene(1)}));
-  EXPECT_EQ(ofType(again, "app_event", {"name", "value", "params"}), (std::vector<json>{levelEvent("Level Start", 5)}));
+  EXPECT_EQ(ofType(again, "app_event", {"name", "value", "params"}), (std::vector<json>{levelEvent("Level Start", 13)}));
 }
 
 // Tap "play", hold the pointer without steering, let go once the level is lost and tap "retry".

@@ -32,9 +32,11 @@ struct SceneFiles : ::testing::Test {
 
 TEST_F(SceneFiles, EveryBuildSceneLoadsWithItsScreensWired) {
   const int count = rig.world.sceneManager().sceneCount();
-  ASSERT_EQ(count, 5);
+  ASSERT_GT(count, 1) << "the boot scene and at least one level";
   ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
-  EXPECT_NE(rig.world.find("Level Loader")->getComponent<SceneLoadController>(), nullptr);
+  const auto* loader = rig.world.find("Level Loader")->getComponent<SceneLoadController>();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_EQ(loader->numlevels, count - 1) << "every level scene in the build is played";
   for (int n = 1; n < count; ++n) {
     SCOPED_TRACE(n);
     ASSERT_TRUE(rig.world.sceneManager().loadNow(n));

@@ -111,4 +111,38 @@ TEST(WindowTest, ABotInAWindowStillQuitsWhenTheDesktopAsks) {
   EXPECT_TRUE(readImage(shot)) << "the screenshot of the last frame";
 }
 
+// The overview is one tall picture of the whole wall: the boss (purple) at the top, the first
+// climber (blue) at the bottom, and no screens over it.
+TEST(WindowTest, TheOverviewShowsTheWallFromTheFirstClimberUpToTheBoss) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir;
+  const auto shot = dir.path() / "overview.png";
+  ASSERT_TRUE(runInWindow(dir, "--level scenes/level2.json --overview --data " + (dir.path() / "data").string() +
+                                   " --screenshot " + shot.string()));
+  auto image = readImage(shot);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 540);
+  EXPECT_GT(image->height, 2 * 960);
+  // The share of rows, from the top, in which a colour shows.
+  auto rowsWith = [&](auto colour, double from, double to) {
+    int found = 0;
+    for (int y = static_cast<int>(from * image->height); y < static_cast<int>(to * image->height); ++y)
+      for (int x = 0; x < image->width; ++x) {
+        const std::uint8_t* p = &image->rgba[static_cast<std::size_t>((y * image->width + x) * 4)];
+        if (colour(p[0], p[1], p[2])) {
+          ++found;
+          break;
+        }
+      }
+    return found;
+  };
+  auto purple = [](int r, int g, int b) { return b > 140 && r > 80 && g < 90 && b - g > 80; };
+  auto blue = [](int r, int g, int b) { return b > 150 && r < 90 && g > 70 && g < 170; };
+  auto startButton = [](int r, int g, int b) { return r > 90 && r < 110 && g > 190 && g < 215 && b > 100 && b < 125; };
+  EXPECT_GT(rowsWith(purple, 0, 0.1), 20);
+  EXPECT_EQ(rowsWith(purple, 0.5, 1), 0);
+  EXPECT_GT(rowsWith(blue, 0.95, 1), 10);
+  EXPECT_EQ(rowsWith(startButton, 0, 1), 0);
+}
+
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(Loader, TheIndexStopsAtTheLastLevelNumber) {
   EXPECT_TRUE(log->contains("the level index cannot go beyond"));
 }
 
-TEST(LoaderSettings, BadLevelCountsAreReportedAndStayInsideTheBuild) {
+TEST(LoaderSettings, LevelCountsOtherThanTheBuildsAreReportedAndStayInsideIt) {
   struct Case {
     int numlevels, levelScenes, index, scene;
     const char* report;
@@ -162,15 +162,21 @@ TEST(LoaderSettings, BadLevelCountsAreReportedAndStayInsideTheBuild) {
       {-2, 4, 0, 1, "numlevels is -2; it must be at least 1"},
       {4, 2, 3, 2, "numlevels is 4 but the build has 2 level scenes"},
       {4, 0, 0, -1, "the build has no level scenes"},
+      {4, 5, 4, 1, "numlevels is 4 but the build has 5 level scenes; the levels after 4 are never played"},
+      {5, 5, 4, 5, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.report);
+    SCOPED_TRACE(c.report ? c.report : "a level count that matches the build");
     test::FlowRig rig;
     rig.numlevels = c.numlevels;
     rig.services.prefs().setInt("LEVEL_INDEX", c.index);
     rig.boot(c.levelScenes);
     rig.firstLevel();
-    EXPECT_TRUE(rig.log->contains(c.report));
+    if (c.report) {
+      EXPECT_TRUE(rig.log->contains(c.report));
+    } else {
+      EXPECT_EQ(rig.log->count(platform::log::Level::Warning) + rig.log->count(platform::log::Level::Error), 0);
+    }
     EXPECT_EQ(rig.loads.back(), c.scene < 1 ? 0 : c.scene);
     EXPECT_FALSE(rig.log->contains("no scene with build index"));
   }

@@ -189,6 +189,23 @@ TEST(GameManagerCases, NewLeaderTakesTheLeadersWeightAndSteering) {
   }
 }
 
+// A gate and a lone enemy in the same physics step: the leader is gone before its copies join,
+// and the copies carry on, the first of them leading with the leader's weight.
+TEST_F(GameManagerTest, CopiesOnTheirWayInOutliveALeaderThatDiesMeanwhile) {
+  scene.frame();
+  const float mass = leader.body()->mass;
+  manager.addtoplayer(3);
+  manager.removeparticular(&leader);
+  EXPECT_FALSE(manager.gameover);
+  scene.frame();
+  ASSERT_EQ(manager.playercrowd.size(), 3u);
+  EXPECT_FALSE(manager.gameover);
+  EXPECT_FLOAT_EQ(manager.playercrowd.front()->body()->mass, mass);
+  EXPECT_FLOAT_EQ(manager.playercrowd.back()->body()->mass, mass / 1000);
+  scene.frame(60);
+  EXPECT_EQ(scene.screens.count("lose"), 0);
+}
+
 TEST_F(GameManagerTest, LastMemberDestroyedLosesTheLevel) {
   scene.frame();
   scene.world.destroy(leader.gameObject());

@@ -279,6 +279,7 @@ TEST_F(ContactTest, LayerFileErrorsNameTheFileAndField) {
       {"[1]", "physics.json: (file): not a JSON object"},
       {R"({"layer": {}})", "physics.json: layer: unknown field"},
       {R"({"layers": {"Crowd": 40}})", "physics.json: layers.Crowd: expected an index from 0 to 31"},
+      {R"({"layers": {"Crowd": 4294967304}})", "physics.json: layers.Crowd: expected a 32-bit whole number"},
       {R"({"layers": {"A": 3, "B": 3}})", "is already"},
       {R"({"layers": {"A": 3}, "ignore": [["A", "Nope"]]})", "physics.json: ignore[0]: unknown layer \"Nope\""},
       {R"({"ignore": [["Default"]]})", "physics.json: ignore[0]: expected two layer names"},
