@@ -8,8 +8,8 @@ void LevelNumberText::fields(engine::FieldVisitor& v) {
 }
 
 std::optional<long long> currentLevelNumber() {
-  const SceneLoadController* loader = SceneLoadController::instance.get();
-  if (!loader || loader->destroyed()) return std::nullopt;
+  const SceneLoadController* loader = SceneLoadController::instance.live();
+  if (!loader) return std::nullopt;
   return static_cast<long long>(loader->levelIndex()) + 1;
 }
 

@@ -12,7 +12,7 @@ namespace {
 // The screens can only be reached after the loader loaded their scene; a level scene played
 // on its own has none, and a press then says so instead of crashing.
 SceneLoadController* loader() {
-  SceneLoadController* live = SceneLoadController::instance.get();
+  SceneLoadController* live = SceneLoadController::instance.live();
   if (!live) platform::log::error("no level loader is running (start the game from the boot scene)");
   return live;
 }
@@ -32,7 +32,7 @@ void setActive(engine::Ref<engine::GameObject>& panel, bool on) {
 void tellOutcome(engine::World& world, std::string_view result) {
   LevelOutcomes* outcomes = LevelOutcomes::of(world);
   if (!outcomes) return;
-  SceneLoadController* live = SceneLoadController::instance.get();
+  SceneLoadController* live = SceneLoadController::instance.live();
   outcomes->shown.notify({result, live ? live->levelIndex() : 0});
 }
 
@@ -59,7 +59,7 @@ void UICtrl::methods(engine::MethodVisitor& v) {
 
 void UICtrl::rewardedad(const std::string& type) {
   using com::quorvale::SDK::FacebookAnalyticsManager;
-  if (FacebookAnalyticsManager* fb = FacebookAnalyticsManager::Instance.get(); fb && !fb->destroyed())
+  if (FacebookAnalyticsManager* fb = FacebookAnalyticsManager::Instance.live())
     fb->FBRewardedVideoAd(type);
 }
 

@@ -22,8 +22,7 @@
 engine::Ref<GameManager> GameManager::instance;
 
 GameManager* GameManager::live() {
-  GameManager* gm = instance.get();
-  return gm && !gm->destroyed() ? gm : nullptr;
+  return instance.live();
 }
 
 void GameManager::fields(engine::FieldVisitor& v) {
@@ -79,7 +78,7 @@ GameManager::Snapshot GameManager::snapshot() const {
 }
 
 void GameManager::eraseGone() {
-  std::erase_if(playercrowd, [](const engine::Ref<PlayerController>& m) { return !m || m->destroyed(); });
+  std::erase_if(playercrowd, [](const engine::Ref<PlayerController>& m) { return !m.alive(); });
 }
 
 // However the leader left, the oldest follower takes over in the same step with the leader's

@@ -20,7 +20,7 @@ public:
   static constexpr int kMaxLive = 40;
   static constexpr float kRestSpeed = 0.1f;  // units a second, for every part
   static constexpr float kPlayReach = 15;
-  static constexpr float kNearBand = 5;  // units in front of the camera kept clear of bodies
+  static constexpr float kNearBand = 7;  // units in front of the camera kept clear of bodies
 
   // A body was just thrown off; the oldest live ones are retired at once past the cap.
   static void thrown(CharacterCtrl& body);

@@ -8,10 +8,7 @@ namespace {
 
 using com::quorvale::SDK::FacebookManager;
 
-FacebookManager* liveManager() {
-  FacebookManager* manager = FacebookManager::Instance.get();
-  return manager && !manager->destroyed() ? manager : nullptr;
-}
+FacebookManager* liveManager() { return FacebookManager::Instance.live(); }
 
 }  // namespace
 

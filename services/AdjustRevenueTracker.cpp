@@ -5,8 +5,8 @@
 
 std::optional<std::string> AdjustRevenueTracker::TransactionId::Invoke() const {
   if (method.empty()) return std::nullopt;
-  TransactionIdSource* source = target.get();
-  if (!source || source->destroyed()) return std::nullopt;
+  TransactionIdSource* source = target.live();
+  if (!source) return std::nullopt;
   auto id = source->transactionId(method);
   if (!id) platform::log::warning("{}: no transaction id method \"{}\"", source->gameObject().path(), method);
   return id;

@@ -18,8 +18,8 @@ void track(const AttributionEvent& event) {
 // The entry at a valid position, or null (with a warning) when the scene left the slot empty.
 template <class Entry>
 Entry* entryAt(const std::vector<engine::Ref<Entry>>& table, int index, const engine::GameObject& owner) {
-  Entry* entry = table[static_cast<std::size_t>(index)].get();
-  if (!entry || entry->destroyed()) {
+  Entry* entry = table[static_cast<std::size_t>(index)].live();
+  if (!entry) {
     platform::log::warning("{}: {} entry {} is not set; nothing is sent", owner.path(), Entry::kTypeName, index);
     return nullptr;
   }
@@ -30,7 +30,7 @@ template <class Entry>
 int findIdentifier(const std::vector<engine::Ref<Entry>>& table, std::optional<std::string_view> identifier) {
   if (!identifier) return -1;
   for (std::size_t i = 0; i < table.size(); ++i)
-    if (const Entry* entry = table[i].get(); entry && !entry->destroyed() && entry->uniqueIdentifier == *identifier)
+    if (const Entry* entry = table[i].live(); entry && entry->uniqueIdentifier == *identifier)
       return static_cast<int>(i);
   return -1;
 }
@@ -64,7 +64,7 @@ void AdjustSDKManager::methods(engine::MethodVisitor& v) {
 
 void AdjustSDKManager::awake() {
   appToken = appTokenForAndroid;
-  if (AdjustSDKManager* live = Instance.get(); !live || live->destroyed()) {
+  if (!Instance.alive()) {
     Instance = this;
     world().sceneManager().dontDestroyOnLoad(gameObject());
   } else {

@@ -15,8 +15,8 @@ void AnalyticsControllerOriginal::logLevelEvent(std::string name, int levelNo) {
 }
 
 void AnalyticsControllerOriginal::awake() {
-  AnalyticsControllerOriginal* live = instance.get();
-  if (!live || live->destroyed()) {
+  AnalyticsControllerOriginal* live = instance.live();
+  if (!live) {
     instance = this;
     world().sceneManager().dontDestroyOnLoad(gameObject());
     return;

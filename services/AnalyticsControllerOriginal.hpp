@@ -15,7 +15,7 @@ class AnalyticsControllerOriginal : public engine::Behaviour {
   static void LogEvent_LevelRestarted(int levelNo);
 
   // The live logger, if any (for tests and the inspector).
-  static AnalyticsControllerOriginal* live() { return instance.get(); }
+  static AnalyticsControllerOriginal* live() { return instance.live(); }
 
   void awake() override;
 

@@ -24,7 +24,7 @@ void FacebookAnalyticsManager::methods(engine::MethodVisitor& v) {
 }
 
 void FacebookAnalyticsManager::awake() {
-  if (FacebookAnalyticsManager* live = Instance.get(); live && !live->destroyed()) {
+  if (FacebookAnalyticsManager* live = Instance.live()) {
     world().destroy(gameObject());
     return;
   }

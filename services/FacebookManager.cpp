@@ -59,13 +59,12 @@ void FacebookManager::methods(engine::MethodVisitor& v) {
 template <class... Args>
 std::function<void(Args...)> FacebookManager::answer(void (FacebookManager::*handler)(Args...)) {
   return [self = engine::Ref<FacebookManager>(this), handler](Args... args) {
-    FacebookManager* manager = self.get();
-    if (manager && !manager->destroyed()) (manager->*handler)(args...);
+    if (FacebookManager* manager = self.live()) (manager->*handler)(args...);
   };
 }
 
 void FacebookManager::awake() {
-  if (FacebookManager* live = Instance.get(); !live || live->destroyed()) {
+  if (!Instance.alive()) {
     Instance = this;
     world().sceneManager().dontDestroyOnLoad(gameObject());
   } else {

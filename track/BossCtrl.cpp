@@ -25,7 +25,7 @@ void BossCtrl::start() {
   const engine::Ref<BossCtrl> self(this);
   for (NormalisedTimeCallback* cb : a->getBehaviours<NormalisedTimeCallback>())
     cb->timelines.emplace_back(kBlowTime, [self] {
-      if (BossCtrl* boss = self.get(); boss && !boss->destroyed()) boss->Hit();
+      if (BossCtrl* boss = self.live()) boss->Hit();
     });
 }
 

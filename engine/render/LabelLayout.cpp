@@ -29,6 +29,7 @@ std::vector<PlacedLabel> placeLabels(const std::vector<WorldLabel>& labels, cons
     if (px < kMinPixels) continue;
     const float x = (clip.x / clip.w * 0.5f + 0.5f) * screen.x;
     const float y = (0.5f - clip.y / clip.w * 0.5f) * screen.y;
+    if (x < 0 || x > screen.x || y < 0 || y > screen.y) continue;  // what it labels is out of the picture
     const float w = measure(label.text, px) + 2 * kPad * px, h = px * (1 + 2 * kPad);
     placed.push_back({&label, {x - w * 0.5f, y - h * 0.5f, w, h}, px});
   }

@@ -90,7 +90,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
   journal().clear();
 
   world.destroy(parent);
-  EXPECT_TRUE(parentRef && childRef && recorderRef) << "refs stay valid until the frame ends";
+  EXPECT_FALSE(parentRef.alive() || childRef.alive() || recorderRef.alive()) << "absent as soon as destroy is asked";
+  EXPECT_EQ(recorderRef.live(), nullptr);
+  EXPECT_TRUE(parentRef && childRef && recorderRef) << "still reachable until the frame ends";
   world.frame(kFrame);
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childRef);
@@ -103,8 +105,11 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
   GameObject& go = world.createObject("A");
   auto& r = go.addComponent<Recorder>();
   world.frame(kFrame);
+  engine::Ref<Recorder> recorder(r);
   world.destroy(r);
   EXPECT_EQ(go.getComponent<Recorder>(), nullptr) << "a component being destroyed is not found any more";
+  EXPECT_FALSE(recorder.alive());
+  EXPECT_TRUE(engine::Ref<GameObject>(go).alive()) << "its object stays";
   world.frame(kFrame);
   EXPECT_EQ(go.components().size(), 1u);  // the transform
   engine::Ref<GameObject> ref(go);

@@ -182,3 +182,19 @@ TEST(CharacterCtrlCases, OperationsFireTheirTriggers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body thrown at the camera would fill the picture: it goes as it enters the near band.
+TEST(RagdollRetirementTest, ABodyInTheCamerasNearBandGoesAtOnce) {
+  for (const float ahead : {RagdollRetirement::kNearBand - 2, RagdollRetirement::kNearBand + 3}) {
+    const glm::vec3 at{3, 1, -0.5f};
+    LandingScene s(at);
+    s.camera.setPosition(at - glm::vec3(0, 0, ahead));
+    s.throwAndCatch();
+    s.frame(2);
+    EXPECT_EQ(s.shown(), ahead > RagdollRetirement::kNearBand) << ahead << " units ahead";
+  }
+}
+
+}  // namespace

@@ -30,7 +30,7 @@ TEST(LabelLayoutTest, LabelsStayWhollyOnTheScreen) {
   const struct {
     const char* name;
     glm::vec3 at;
-  } cases[] = {{"right edge", {-3.2f, 0, 10}}, {"left edge", {3.2f, 0, 10}}, {"top", {0, 6, 10}}, {"far off to the side", {-40, -30, 10}}};
+  } cases[] = {{"right edge", {-3.2f, 0, 10}}, {"left edge", {3.2f, 0, 10}}, {"top", {0, 5.7f, 10}}};
   for (const auto& c : cases) {
     const std::vector<WorldLabel> labels = {{c.at, "104", 1.0f, {}}};
     const auto placed = view.place(labels);
@@ -38,6 +38,7 @@ TEST(LabelLayoutTest, LabelsStayWhollyOnTheScreen) {
     EXPECT_TRUE(inside(placed[0].rect)) << c.name;
   }
   EXPECT_TRUE(view.place({{{0, 0, -5}, "7", 1.0f, {}}}).empty()) << "behind the camera";
+  EXPECT_TRUE(view.place({{{0, 7, 10}, "16", 1.0f, {}}}).empty()) << "above the picture: not pulled into it";
 }
 
 TEST(LabelLayoutTest, ALabelThatGivesWayStepsUpOutOfTheCount) {
