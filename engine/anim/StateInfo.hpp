@@ -12,8 +12,6 @@ struct StateInfo {
   float length = 1;  // seconds of one play-through at speed 1
   float speed = 1;
   bool loop = false;
-
-  bool isName(std::string_view n) const { return name == n; }
 };
 
 }  // namespace engine

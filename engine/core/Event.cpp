@@ -13,8 +13,6 @@ ListenerId Event::addListener(std::function<void()> fn) { return listeners_.add(
 
 void Event::removeListener(ListenerId id) { listeners_.remove(id); }
 
-void Event::removeAllListeners() { listeners_.clear(); }
-
 void Event::invoke() {
   // A copy: a listener may change the bindings while they run.
   auto bindings = bindings_;

@@ -23,7 +23,6 @@ public:
   void addPersistentListener(const Object& target, std::string method, MethodArgument argument = {});
   ListenerId addListener(std::function<void()> fn);
   void removeListener(ListenerId id);
-  void removeAllListeners();  // run-time listeners only, as editors expect
 
   void invoke();
 

@@ -102,7 +102,6 @@ public:
   void invoke(Behaviour& owner, std::string_view method, float delay);
   void stopSequences(const Behaviour& owner);
   std::size_t sequenceCount() const;  // running sequences and pending delayed calls
-  std::size_t behaviourCount() const { return behaviours_.size(); }
 
 private:
   friend class GameObject;

@@ -27,7 +27,6 @@ public:
                                       float pixelsPerUnit, std::string& error);
 
   const Texture& texture() const { return *texture_; }
-  const std::shared_ptr<const Texture>& sharedTexture() const { return texture_; }
   PixelRect rect() const { return rect_; }
   glm::vec2 pivot() const { return pivot_; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }

@@ -185,6 +185,32 @@ TEST_F(Fixture, UnknownTriggerWarnsOnceAndChangesNothing) {
   EXPECT_TRUE(log->contains("no parameter \"jump\""));
 }
 
+// Code drives bool conditions and may take back a trigger; a transition with a duration blends
+// for that long, and the bool it fired on is not consumed.
+TEST_F(Fixture, BoolsFromCodeResetTriggersAndBlendedTransitions) {
+  Animator& a = animated(controller(
+      {state("idle", true), state("fall", true), state("hit", true)},
+      {{{"from", "idle"}, {"to", "fall"}, {"conditions", json::array({{{"bool", "grounded"}, {"value", false}}})}, {"duration", 0.5}},
+       {{"from", "*"}, {"to", "hit"}, {"conditions", json::array({{{"trigger", "attack"}}})}}}));
+  world.frame(0.1f);
+  EXPECT_TRUE(a.getBool("grounded")) << "the file's default";
+
+  a.setTrigger("attack");
+  a.resetTrigger("attack");
+  world.frame(0.1f);
+  EXPECT_EQ(a.currentState().name, "idle") << "a trigger taken back before the animator ran";
+
+  a.setBool("grounded", false);
+  world.frame(0.1f);
+  EXPECT_EQ(a.currentState().name, "fall");
+  EXPECT_TRUE(a.inTransition());
+  world.frame(0.25f);
+  EXPECT_TRUE(a.inTransition()) << "still blending after 0.35 s of 0.5 s";
+  world.frame(0.25f);
+  EXPECT_FALSE(a.inTransition());
+  EXPECT_FALSE(a.getBool("grounded"));
+}
+
 // ---- clips ----
 
 struct ClipFixture : Fixture {

@@ -34,6 +34,16 @@ std::vector<json> traceLines(const fs::path& file) {
   return lines;
 }
 
+// A kill early in the start can land before a store's table was made (or its file created):
+// that store is sound and empty, and the next start makes the table.
+test::SqliteRead storeRows(const fs::path& file, const char* table, const char* sql) {
+  if (!fs::exists(file)) return {"ok", {}};
+  const std::string made = std::string("SELECT name FROM sqlite_master WHERE name = '") + table + "'";
+  auto tables = test::readSqlite(file, made.c_str());
+  if (tables.integrity != "ok" || tables.rows.empty()) return tables;
+  return test::readSqlite(file, sql);
+}
+
 bool waitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
@@ -90,14 +100,14 @@ TEST(ProgramKillTest, TheGameResumesWithEverythingItHadShownAfterSigkill) {
     }
 
     ASSERT_EQ(test::movedAsideFiles(data), std::vector<std::string>{});
-    const auto prefs = test::readSqlite(data / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'LEVEL_INDEX'");
+    const auto prefs = storeRows(data / "prefs.sqlite", "prefs", "SELECT value FROM prefs WHERE key = 'LEVEL_INDEX'");
     ASSERT_EQ(prefs.integrity, "ok");
     const int now = prefs.rows.empty() ? 0 : std::stoi(prefs.rows[0][0]);
     EXPECT_GE(now, stored) << "the level index never goes back";
     EXPECT_GE(now, newestStart - 1) << "level " << newestStart << " had started";
     stored = now;
 
-    const auto outbox = test::readSqlite(data / "outbox.sqlite", "SELECT payload FROM outbox WHERE type = 'app_event'");
+    const auto outbox = storeRows(data / "outbox.sqlite", "outbox", "SELECT payload FROM outbox WHERE type = 'app_event'");
     ASSERT_EQ(outbox.integrity, "ok");
     std::map<std::pair<std::string, int>, int> kept;
     for (const auto& row : outbox.rows) {

@@ -172,10 +172,11 @@ TEST(LoaderSettings, LevelCountsOtherThanTheBuildsAreReportedAndStayInsideIt) {
     rig.services.prefs().setInt("LEVEL_INDEX", c.index);
     rig.boot(c.levelScenes);
     rig.firstLevel();
-    if (c.report)
+    if (c.report) {
       EXPECT_TRUE(rig.log->contains(c.report));
-    else
+    } else {
       EXPECT_EQ(rig.log->count(platform::log::Level::Warning) + rig.log->count(platform::log::Level::Error), 0);
+    }
     EXPECT_EQ(rig.loads.back(), c.scene < 1 ? 0 : c.scene);
     EXPECT_FALSE(rig.log->contains("no scene with build index"));
   }
