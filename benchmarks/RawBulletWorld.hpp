@@ -9,4 +9,9 @@ struct RawBulletWorld {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  RawBulletWorld() {
+    broadphase.m_deferedcollide = true;
+    gDbvtMargin = 0;
+    world.getSolverInfo().m_numIterations = 7;
+  }
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Pool.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/GameManager.hpp"
+#include "benchmarks/CountingNew.hpp"
 #include "benchmarks/RawBulletWorld.hpp"
 #include "benchmarks/TestLevel.hpp"
 
@@ -18,25 +19,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-// Our own heap use: every operator new. Bullet allocates through its own malloc-based allocator.
-static std::atomic<long long> gLiveBytes{0};
-static std::atomic<long long> gNewCalls{0};
-void* operator new(std::size_t n) {
-  void* p = std::malloc(n + 16);
-  if (!p) throw std::bad_alloc();
-  *static_cast<std::size_t*>(p) = n;
-  gLiveBytes += static_cast<long long>(n);
-  ++gNewCalls;
-  return static_cast<char*>(p) + 16;
-}
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  char* base = static_cast<char*>(p) - 16;
-  gLiveBytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(base));
-  std::free(base);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 

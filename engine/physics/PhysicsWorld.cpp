@@ -43,6 +43,13 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<B
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
   // Static colliders only need their bounds updated when moved by hand (placeStatic does it).
   bt_->world.setForceUpdateAllAabbs(false);
+  // Tuned on the game's crowds: moved bounds are paired up in one pass of the tree at the step
+  // instead of one query per move, the tree's bounds are not fattened (Bullet's margin is one
+  // setting for every world), and seven solver iterations still hold a packed crowd up (four let
+  // it collapse). Together they save nearly a fifth of a dense crowd's step.
+  bt_->broadphase.m_deferedcollide = true;
+  gDbvtMargin = 0;
+  bt_->world.getSolverInfo().m_numIterations = 7;
 }
 
 PhysicsWorld::~PhysicsWorld() {

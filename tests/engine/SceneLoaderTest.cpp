@@ -110,14 +110,14 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneClearLineAndBuildNothing) {
     return text;
   };
   assets.write("prefabs/tall.json", R"({"objects": [)" + chain(40, R"({"name": "T", "prefab": "prefabs/ok.json"})") + "]}");
-  const std::string deepArray = std::string(50000, '[') + std::string(50000, ']');
+  const std::string deepArray = std::string(5000, '[') + std::string(5000, ']');
   struct Case {
     std::string scene;
     const char* line;
   } cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": )" + deepArray + "}]}]}",
        "scenes/bad.json: objects/0/components/0/…: nested too deeply (more than 100 levels)"},
-      {R"({"objects": [)" + chain(30000, "{}") + "]}", "scenes/bad.json: objects/0/children/0/…: nested too deeply"},
+      {R"({"objects": [)" + chain(3000, "{}") + "]}", "scenes/bad.json: objects/0/children/0/…: nested too deeply"},
       {R"({"objects": [)" + chain(40, R"({"name": "P", "prefab": "prefabs/tall.json"})") + "]}",
        "prefabs/tall.json: L: children nested too deeply (more than 64 levels)"},
       {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",

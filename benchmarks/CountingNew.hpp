@@ -1,0 +1,39 @@
+#pragma once
+// Our own heap use, counted: every operator new of the program that includes this (in one file
+// only: it replaces the global operator new). Bullet allocates through its own malloc-based
+// allocator, which countBulletAllocations() counts apart.
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+inline std::atomic<long long> gLiveBytes{0};
+inline std::atomic<long long> gNewCalls{0};
+inline std::atomic<long long> gBulletAllocations{0};
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n + 16);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  gLiveBytes += static_cast<long long>(n);
+  ++gNewCalls;
+  return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  char* base = static_cast<char*>(p) - 16;
+  gLiveBytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(base));
+  std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+// From now on every allocation Bullet makes adds to gBulletAllocations.
+inline void countBulletAllocations() {
+  btAlignedAllocSetCustom(
+      [](std::size_t n) -> void* {
+        ++gBulletAllocations;
+        return std::malloc(n);
+      },
+      std::free);
+}

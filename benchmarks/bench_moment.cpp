@@ -1,0 +1,141 @@
+// The game's hardest moment: level 4 from the crowd reaching the top, through the boss fight, to
+// the outcome (the peak crowd, the most contacts, ragdolls flying). The real program runs
+// in-process, headless, with the bot playing and a fixed 1/60 s a frame, as a headless run does;
+// each frame's main-thread time is taken (fixed steps with the physics, the game's updates, the
+// animator; no drawing) as the thread's CPU time, so that a busy machine taking the core away
+// does not count. Median and 99th percentile over every frame of the moment in a few runs.
+// `--instructions` under callgrind counts the moment's instructions instead (one run).
+#include "app/Session.hpp"
+#include "benchmarks/Callgrind.hpp"
+#include "benchmarks/CountingNew.hpp"
+#include "game/GameManager.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double threadMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+constexpr int kLastLevelIndex = 3;  // level 4
+constexpr int kRuns = 3;
+
+struct Moment {
+  std::vector<double> frameMs;  // from the frame the top is reached to the outcome
+  long long ourAllocations = 0, bulletAllocations = 0;  // in those frames
+  long long framesAllocating = 0;  // frames with any
+  std::optional<std::string> error;
+};
+
+// One play of level 4 by the bot, from a fresh data folder that starts there.
+Moment playLevelFour(bool countInstructions) {
+  const fs::path data = fs::temp_directory_path() / ("swarmclimb-moment-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  platform::prefs::PreferenceStore(data / platform::prefs::PreferenceStore::fileName).setInt("LEVEL_INDEX", kLastLevelIndex);
+  app::Options options;
+  options.headless = true;
+  options.autoplay = true;
+  options.levels = 1;
+  options.dataDir = data.string();
+  Moment moment;
+  {
+    app::Session session(options);
+    bool top = false, more = session.start();
+    while (more) {
+      if (!top) {
+        const GameManager* manager = GameManager::live();
+        top = manager && manager->topreached;
+        if (top && countInstructions) CALLGRIND_ZERO_STATS;
+      }
+      const long long ours = gNewCalls, bullet = gBulletAllocations;
+      const double t0 = threadMs();
+      more = session.frame();
+      if (!top) continue;
+      moment.frameMs.push_back(threadMs() - t0);
+      moment.ourAllocations += gNewCalls - ours;
+      moment.bulletAllocations += gBulletAllocations - bullet;
+      moment.framesAllocating += gNewCalls != ours || gBulletAllocations != bullet;
+    }
+    if (countInstructions) CALLGRIND_DUMP_STATS_AT("level4-top-to-outcome");
+    if (session.finish() != 0) moment.error = "the run failed";
+    else if (moment.frameMs.empty()) moment.error = "the crowd never reached the top";
+  }
+  fs::remove_all(data);
+  return moment;
+}
+
+double percentile(std::vector<double> v, double p) {
+  const auto k = std::size_t(p / 100.0 * double(v.size() - 1) + 0.5);
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+  return v[k];
+}
+
+// Every frame of the moment over kRuns plays, measured once for both figures.
+const Moment& measured() {
+  static const Moment all = [] {
+    Moment pooled;
+    for (int run = 0; run < kRuns && !pooled.error; ++run) {
+      Moment m = playLevelFour(false);
+      pooled.error = m.error;
+      pooled.frameMs.insert(pooled.frameMs.end(), m.frameMs.begin(), m.frameMs.end());
+      pooled.ourAllocations += m.ourAllocations;
+      pooled.bulletAllocations += m.bulletAllocations;
+      pooled.framesAllocating += m.framesAllocating;
+    }
+    return pooled;
+  }();
+  return all;
+}
+
+// state.range(0): the percentile. The targets are a quarter of a phone's (median 8 ms, 99th
+// percentile 16.7 ms, measured 4x throttled), the share a desktop core should leave.
+void BM_HardestMomentFrame(benchmark::State& state) {
+  const int p = int(state.range(0));
+  const Moment& m = measured();
+  for (auto _ : state) benchmark::DoNotOptimize(m.frameMs.data());
+  if (m.error) {
+    state.SkipWithError(m.error->c_str());
+    return;
+  }
+  state.SetLabel(std::string("level 4, top reached to outcome, native headless frame (") + (p == 50 ? "median" : "99th percentile") +
+                 ")|ms");
+  state.counters["frames"] = double(m.frameMs.size());
+  state.counters["allocations_per_frame"] = double(m.ourAllocations) / double(m.frameMs.size());
+  state.counters["bullet_allocations_per_frame"] = double(m.bulletAllocations) / double(m.frameMs.size());
+  state.counters["frames_allocating"] = double(m.framesAllocating);
+  state.counters["fig_ours"] = percentile(m.frameMs, p);
+  state.counters["fig_target"] = (p == 50 ? 8.0 : 16.7) / 4;
+}
+BENCHMARK(BM_HardestMomentFrame)->Arg(50)->Arg(99)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  countBulletAllocations();
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--instructions") {
+      if (!RUNNING_ON_VALGRIND) std::fprintf(stderr, "--instructions counts only under valgrind --tool=callgrind\n");
+      const Moment m = playLevelFour(true);
+      std::fprintf(stderr, "%zu frames from the top to the outcome\n", m.frameMs.size());
+      return m.error ? 1 : 0;
+    }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
