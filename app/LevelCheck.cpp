@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <ostream>
 
 namespace app {
@@ -22,6 +23,16 @@ struct Played {
   std::string failure;
 };
 
+// The first error line of a game, which says why a level could not be played; the console is
+// kept quiet meanwhile, since the games' own lines would bury the table.
+class FirstError final : public platform::log::Sink {
+public:
+  void write(platform::log::Level level, std::string_view text) override {
+    if (level == platform::log::Level::Error && line.empty()) line = text;
+  }
+  std::string line;
+};
+
 Played play(const Options& base, const std::string& scene, bool steers) {
   Options o;
   o.headless = true;
@@ -33,11 +44,17 @@ Played play(const Options& base, const std::string& scene, bool steers) {
   o.levelFile = scene;
   o.dataDir = base.dataDir;
   o.seed = base.seed;
+  auto errors = std::make_shared<FirstError>();
+  platform::log::addSink(errors);
+  platform::log::setConsole(false);
   Session session(o);
   if (session.start())
     while (session.frame()) {
     }
-  if (session.finish() != 0) return {std::nullopt, "could not be played"};
+  const int status = session.finish();
+  platform::log::setConsole(true);
+  platform::log::removeSink(errors);
+  if (status != 0) return {std::nullopt, "could not be played" + (errors->line.empty() ? "" : ": " + errors->line)};
   const auto& levels = session.levels();
   if (levels.empty()) return {std::nullopt, fmt::format("no outcome after {} s", kMostFrames / 60)};
   return {levels.front(), {}};
@@ -72,10 +89,8 @@ int checkLevels(const Options& options, std::ostream& out) {
                      "time", "peak", "no steering", "verdict");
   int unfit = 0;
   for (std::size_t i = 0; i < scenes.size(); ++i) {
-    platform::log::setConsole(false);  // the games' own lines would bury the table
     const Played bot = play(options, scenes[i], true);
     const Played hold = play(options, scenes[i], false);
-    platform::log::setConsole(true);
 
     std::vector<std::string> faults;
     if (!bot.figures) faults.push_back("bot: " + bot.failure);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "game/GameManager.hpp"
 
 void PauseCtrl::fields(engine::FieldVisitor& v) {
   v.field("pausepanel", pausepanel);
@@ -24,7 +25,9 @@ void PauseCtrl::update() {
 void PauseCtrl::onDestroy() { world().setPaused(false); }
 
 void PauseCtrl::pause() {
-  if (!allowed) return;
+  // Once the level is won or lost its result panel is up and there is nothing left to stop.
+  const GameManager* game = GameManager::live();
+  if (!allowed || (game && game->gameover)) return;
   world().setPaused(true);
   if (engine::GameObject* panel = pausepanel.get()) panel->setActive(true);
 }

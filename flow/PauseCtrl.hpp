@@ -1,7 +1,7 @@
 #pragma once
 // Pausing: Escape, or the window losing focus (the phone's home button, another window), stops
 // the level where it is (physics, timed sequences and the clock) and shows the paused panel;
-// its Resume button, or Escape again, goes on. The headless program never pauses: nobody is
+// its Resume button, or Escape again, goes on. A level already won or lost does not pause. The headless program never pauses: nobody is
 // there to resume it.
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"

@@ -41,11 +41,15 @@ std::vector<PlacedLabel> placeLabels(const std::vector<WorldLabel>& labels, cons
     if (!placed[i].label->yields) continue;
     for (bool moved = true; moved;) {
       moved = false;
-      for (std::size_t j = 0; j < i; ++j)
-        if (overlap(r, placed[j].rect)) {
-          r.y = placed[j].rect.y - r.w;
+      for (std::size_t j = 0; j < i; ++j) {
+        // Only a step that goes up counts: just above a label, rounding can still call the two
+        // overlapping, and stepping to the same place again would never end.
+        const float above = placed[j].rect.y - r.w;
+        if (above < r.y && overlap(r, placed[j].rect)) {
+          r.y = above;
           moved = true;
         }
+      }
       if (r.y < 0) break;  // no room above: better over another label than off the screen
     }
     keepInside(r, screen);

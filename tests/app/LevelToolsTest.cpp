@@ -79,12 +79,16 @@ TEST(LevelToolsTest, TheLevelCheckPassesAFitLevelAndNamesWhatIsWrongWithAnother)
   fs::copy_file(SWARMCLIMB_BINARY, binary);
   fs::copy(SWARMCLIMB_ASSETS, dir.path() / "assets", fs::copy_options::recursive);
   dir.write("assets/scenes/lazy.json", kLazyLevel);
-  dir.write("assets/build.json", R"({ "scenes": ["scenes/boot.json", "scenes/level1.json", "scenes/lazy.json"] })");
+  dir.write("assets/scenes/broken.json", R"({ "objects": [ { "name": "Wall", "colour": "red" } ] })");
+  dir.write("assets/build.json",
+            R"({ "scenes": ["scenes/boot.json", "scenes/level1.json", "scenes/lazy.json", "scenes/broken.json"] })");
 
   auto r = test::runBinary(binary.string(), "--check-levels --data " + (dir.path() / "data").string());
   EXPECT_EQ(r.status, 1) << r.out;
-  const auto table = lines(r.out);
-  ASSERT_EQ(table.size(), 4u) << r.out;
+  std::vector<std::string> table;  // without the failed games' own lines on stderr
+  for (const std::string& line : lines(r.out))
+    if (line.rfind("swarmclimb: ", 0) != 0) table.push_back(line);
+  ASSERT_EQ(table.size(), 5u) << r.out;
   EXPECT_EQ(table[0].rfind("level scene", 0), 0u) << r.out;
 
   // Level 1: the bot wins with climbers to spare over the boss; holding on loses.
@@ -102,7 +106,8 @@ TEST(LevelToolsTest, TheLevelCheckPassesAFitLevelAndNamesWhatIsWrongWithAnother)
 
   EXPECT_NE(table[2].find("scenes/lazy.json"), std::string::npos) << r.out;
   EXPECT_NE(table[2].find("s is outside 30-60 s; won without steering"), std::string::npos) << r.out;
-  EXPECT_EQ(table[3], "1 of 2 levels fit");
+  EXPECT_NE(table[3].find("could not be played: scenes/broken.json: Wall.colour: unknown field"), std::string::npos) << r.out;
+  EXPECT_EQ(table[4], "1 of 3 levels fit");
 
   // One level alone, by its file.
   r = test::runBinary(binary.string(), "--check-levels --level scenes/level1.json --data " + (dir.path() / "data").string());

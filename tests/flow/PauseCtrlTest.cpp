@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/PauseCtrl.hpp"
+#include "game/GameManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,15 @@ TEST_F(Paused, WithoutAWindowThereIsNoPause) {
   bot->pressKey(engine::Key::Escape);
   frames(2);
   PauseCtrl::allowed = true;
+  EXPECT_FALSE(world.paused());
+  EXPECT_FALSE(panel->activeSelf());
+}
+
+// The result panel is showing: a paused panel over it would only hide the level's result.
+TEST_F(Paused, AWonOrLostLevelDoesNotPause) {
+  world.createObject("Manager").addComponent<GameManager>().gameover = true;
+  bot->pressKey(engine::Key::Escape);
+  frames(2);
   EXPECT_FALSE(world.paused());
   EXPECT_FALSE(panel->activeSelf());
 }

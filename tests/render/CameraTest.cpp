@@ -8,16 +8,17 @@ using namespace engine;
 
 namespace {
 
+struct Case {
+  glm::vec3 point;
+  float radius;
+  bool shown;
+};
+
 TEST(CameraTest, MayShowTestsTheVerticalViewAndClipRangeOnly) {
   World world;
   GameObject& go = world.createObject("camera");
   go.transform().setPosition({0, 0, -10});  // looking along +Z at the origin
   Camera& camera = go.addComponent<Camera>();  // 60 degrees: about 5.77 up and down at 10 away
-  struct Case {
-    glm::vec3 point;
-    float radius;
-    bool shown;
-  };
   const Case cases[] = {
       {{0, 0, 0}, 0.1f, true},
       {{0, 5.5f, 0}, 0.1f, true},
@@ -40,11 +41,6 @@ TEST(CameraTest, AnOrthographicViewShowsABandOfItsSizeAtEveryDistance) {
   Camera& camera = go.addComponent<Camera>();
   camera.orthographic = true;
   camera.orthographicSize = 4;
-  struct Case {
-    glm::vec3 point;
-    float radius;
-    bool shown;
-  };
   const Case cases[] = {
       {{0, 3.9f, 0}, 0.05f, true},
       {{0, 4.5f, 0}, 0.1f, false},   // a perspective view of 60 degrees would show it

@@ -54,4 +54,19 @@ TEST(LabelLayoutTest, ALabelThatGivesWayStepsUpOutOfTheCount) {
   EXPECT_EQ(count.rect, alone) << "the count keeps its place";
 }
 
+// Stepping up to just above a label can leave the two a rounding error apart; that is clear of
+// it, not a reason to step up again forever (the game froze there with a crowd under a gate's number).
+TEST(LabelLayoutTest, ALabelThatStepsUpEndsAboveTheCountWhereverTheCrowdIs) {
+  const View view;
+  for (int step = 0; step < 2000; ++step) {
+    const float y = -3.0f + 0.003f * static_cast<float>(step), z = 10.0f + 0.0107f * static_cast<float>(step);
+    const std::vector<WorldLabel> labels = {{{0, y + 0.1f, z}, "+10", 1.0f, {}, true}, {{0, y, z}, "12", 1.0f, {}}};
+    const auto placed = view.place(labels);
+    ASSERT_EQ(placed.size(), 2u);
+    const glm::vec4& count = placed[0].rect;
+    const glm::vec4& rising = placed[1].rect;
+    EXPECT_LE(rising.y + rising.w, count.y + 0.01f) << "crowd at " << y << ", " << z << " away";
+  }
+}
+
 }  // namespace

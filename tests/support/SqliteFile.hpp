@@ -44,9 +44,11 @@ inline SqliteRead readSqlite(const std::filesystem::path& file, const char* sql)
   return result;
 }
 
-// Files a killed run must never leave: a store moved aside as damaged.
+// Files a killed run must never leave: a store moved aside as damaged. A kill that lands before
+// the program made its data folder leaves no folder, and so nothing moved aside.
 inline std::vector<std::string> movedAsideFiles(const std::filesystem::path& folder) {
   std::vector<std::string> found;
+  if (!std::filesystem::exists(folder)) return found;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     if (name.find(".corrupt-") != std::string::npos) found.push_back(name);
