@@ -28,6 +28,23 @@ TEST(ListenersTest, ToldInOrderUntilRemovedAlsoFromInsideACall) {
   EXPECT_EQ(list.size(), 2u);
 }
 
+// Whoever goes away during a telling removes its listener; it must not be called after that,
+// not even later in the same telling.
+TEST(ListenersTest, OneRemovedByAnEarlierListenerIsNotToldAfterwards) {
+  engine::Listeners<> list;
+  std::vector<std::string> told;
+  engine::ListenerId second = 0;
+  list.add([&] {
+    told.push_back("first");
+    list.remove(second);
+  });
+  second = list.add([&] { told.push_back("second"); });
+  list.notify();
+  list.notify();
+  EXPECT_EQ(told, (std::vector<std::string>{"first", "first"}));
+  EXPECT_EQ(list.size(), 1u);
+}
+
 TEST(ListenersTest, ARemovedSceneListenerHearsNoMoreLoads) {
   engine::World world;
   auto& scenes = world.sceneManager();
