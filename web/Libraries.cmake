@@ -6,9 +6,10 @@ if(NOT EXISTS "${web_deps}/done")
   message(FATAL_ERROR "web libraries missing: run web/deps.sh")
 endif()
 
-# The error paths throw; emscripten leaves exceptions off unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The error paths throw; emscripten leaves exceptions off unless asked. WebAssembly's own
+# exceptions cost nothing until a throw; emscripten's JavaScript kind wraps every call that may throw.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Debian's headers, one folder each, never /usr/include itself (its libc is not emscripten's).
 set(web_headers "${CMAKE_BINARY_DIR}/debian-headers")

@@ -99,7 +99,7 @@ build_benchmark() {
   local file
   for file in "$src"/src/*.cc; do
     [[ $file == */benchmark_main.cc ]] && continue
-    em++ -O2 -std=c++17 -fexceptions -DNDEBUG -DBENCHMARK_STATIC_DEFINE -DHAVE_STD_REGEX -DHAVE_STEADY_CLOCK \
+    em++ -O2 -std=c++17 -fwasm-exceptions -DNDEBUG -DBENCHMARK_STATIC_DEFINE -DHAVE_STD_REGEX -DHAVE_STEADY_CLOCK \
       -I"$src/include" -c "$file" -o "$deps/benchmark/$(basename "$file" .cc).o"
   done
   rm -f "$prefix/lib/libbenchmark.a"
