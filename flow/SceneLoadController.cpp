@@ -25,7 +25,7 @@ void SceneLoadController::start() { startSequence(startup()); }
 engine::Sequence SceneLoadController::startup() {
   world().sceneManager().dontDestroyOnLoad(gameObject());
   leveldata = std::make_unique<VELD::HardData<int>>("LEVEL_INDEX", 0);
-  if (SceneLoadController* live = instance.live()) {
+  if (instance.alive()) {
     world().destroy(gameObject());
     co_return;
   }

@@ -24,7 +24,7 @@ void FacebookAnalyticsManager::methods(engine::MethodVisitor& v) {
 }
 
 void FacebookAnalyticsManager::awake() {
-  if (FacebookAnalyticsManager* live = Instance.live()) {
+  if (Instance.alive()) {
     world().destroy(gameObject());
     return;
   }
