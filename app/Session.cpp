@@ -67,6 +67,8 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   } catch (const engine::LoadError& e) {
     throw Failure(e.what());
   }
+  // The boot scene alone would sit waiting for a level that can never come.
+  if (world.sceneManager().sceneCount() < 2) throw Failure("build.json: scenes: no level scene after the boot scene");
 }
 
 void saveScreenshot(const engine::Window& window, const std::string& file) {
@@ -308,7 +310,7 @@ void Session::takeDueShots() {
 }
 
 void Session::checkOutputs() const {
-  if (failedScene_) throw Failure("play stopped: a scene could not be loaded (the line above says why)");
+  if (failedScene_) throw Failure("play stopped: " + *failedScene_ + " could not be loaded (the line above says why)");
   if (options_.overview && levelFrames_ < 2) throw Failure("no overview: the run ended before the level was shown");
   if (window_ && shotsTaken_ < shots_.size())
     throw Failure(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots_[shotsTaken_].file,
