@@ -310,7 +310,7 @@ void Session::takeDueShots() {
 }
 
 void Session::checkOutputs() const {
-  if (failedScene_) throw Failure("play stopped: " + *failedScene_ + " could not be loaded (the line above says why)");
+  if (failedScene_) throw Failure("play stopped: a scene could not be loaded (the line above says why)");
   if (options_.overview && levelFrames_ < 2) throw Failure("no overview: the run ended before the level was shown");
   if (window_ && shotsTaken_ < shots_.size())
     throw Failure(fmt::format("no screenshot {}: the run ended at {:.2f} s, before {} s of game time", shots_[shotsTaken_].file,

@@ -223,14 +223,17 @@ TEST(BadInputTest, ALevelThatCannotBeLoadedFailsTheRunAndKeepsTheProgress) {
   for (const auto& c : cases) {
     test::TempDir dir;
     const auto binary = copyOfTheGame(dir);
-    dir.write(std::string("assets/") + c.scene, "{ \"objects\": [ { \"name\": ");
+    dir.write(std::string("assets/") + c.scene,
+              R"({"objects": [{"name": "Manager", "components": [{"type": "GameManager", "crowdingforce": "eight"}]}]})");
     const auto data = dir.path() / "data";
     const auto trace = dir.path() / "t.jsonl";
     auto r = test::runBinary("timeout 60 " + binary.string(),
                              "--headless --autoplay --levels 3 --data " + data.string() + " --trace " + trace.string());
     EXPECT_EQ(r.status, 1) << c.scene << "\n" << r.out;
     EXPECT_EQ(occurrences(r.out, " left, "), c.levelsReported) << r.out;
-    EXPECT_NE(r.out.find("swarmclimb: play stopped: " + std::string(c.scene) + " could not be loaded"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("swarmclimb: play stopped: a scene could not be loaded"), std::string::npos) << r.out;
+    EXPECT_EQ(occurrences(r.out, c.scene), 1) << r.out;
+    EXPECT_NE(r.out.find(std::string(c.scene) + ": Manager.GameManager.crowdingforce: expected a number"), std::string::npos) << r.out;
     const auto prefs = test::readSqlite(data / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'LEVEL_INDEX'");
     EXPECT_EQ(prefs.rows.empty() ? -1 : std::stoi(prefs.rows[0][0]), c.levelIndex) << c.scene;
     EXPECT_EQ(test::ofType(test::readLines(trace), "app_event", {"name", "value", "params"}), c.events) << c.scene;
