@@ -150,6 +150,21 @@ TEST(BadInputTest, SavesThatFailAreCountedAndFailTheRun) {
   EXPECT_GE(unstored, 1);
 }
 
+// A folder in the way of a store: the game plays with the store in memory, and the progress it
+// cannot keep fails the run like any save that fails.
+TEST(BadInputTest, AStoreThatCannotBeOpenedFailsTheRunWithItsSaves) {
+  for (const char* store : {"prefs.sqlite", "outbox.sqlite"}) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    fs::create_directories(data / store);
+    auto r = test::runProgram("--headless --autoplay --levels 1 --data " + data.string());
+    EXPECT_EQ(r.status, 1) << store << "\n" << r.out;
+    EXPECT_EQ(occurrences(r.out, "nothing will be kept after this run"), 1) << r.out;
+    EXPECT_NE(r.out.find(" failed; progress is not being saved in " + data.string() + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level 1: won"), std::string::npos) << "it played:\n" << r.out;
+  }
+}
+
 // An output pointed at the game's own stores would overwrite the player's progress.
 TEST(BadInputTest, OutputsOntoTheGamesOwnStoresAreRefused) {
   test::TempDir dir;
