@@ -67,6 +67,8 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   } catch (const engine::LoadError& e) {
     throw Failure(e.what());
   }
+  // The boot scene alone would sit waiting for a level that can never come.
+  if (world.sceneManager().sceneCount() < 2) throw Failure("build.json: scenes: no level scene after the boot scene");
 }
 
 void saveScreenshot(const engine::Window& window, const std::string& file) {

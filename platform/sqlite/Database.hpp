@@ -39,6 +39,9 @@ public:
 
   Statement prepare(std::string_view sql) const { return Statement(db_, sql); }
   bool persistent() const { return persistent_; }
+  // Asked for a file but living in memory, because the file could not be opened: nothing
+  // written to it outlasts the run.
+  bool fellBack() const { return !persistent_ && file_ != inMemory; }
   const std::filesystem::path& file() const { return file_; }
   // Where a damaged file was moved to during open (empty when nothing was moved).
   const std::filesystem::path& movedAside() const { return movedAside_; }

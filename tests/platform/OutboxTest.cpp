@@ -112,4 +112,18 @@ TEST_F(OutboxTest, ADamagedOutboxIsMovedAsideAndRecordingGoesOn) {
   EXPECT_EQ(outbox.records().size(), 1u);
 }
 
+// A folder where the file should be cannot be moved aside or opened: the outbox lives for the
+// run, and what it holds is not reported as stored.
+TEST_F(OutboxTest, AnOutboxThatCannotOpenItsFileStoresNothing) {
+  std::filesystem::create_directory(file);
+  platform::log::ScopedCapture log;
+  Outbox outbox(file, clock);
+  EXPECT_TRUE(log->contains("nothing will be kept"));
+  std::vector<std::int64_t> heard;
+  outbox.addListener([&](const OutboxRecord& r) { heard.push_back(r.sequence); });
+  EXPECT_FALSE(outbox.record("app_event", {{"name", "Level Start"}}));
+  EXPECT_EQ(heard, std::vector<std::int64_t>{0});
+  EXPECT_EQ(outbox.failedWrites(), 1);
+}
+
 }  // namespace

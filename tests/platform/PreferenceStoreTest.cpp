@@ -200,6 +200,7 @@ TEST_F(PrefsTest, AnUnusableFolderStillGivesAWorkingStoreForTheRun) {
   EXPECT_TRUE(log->contains("nothing will be kept"));
   EXPECT_TRUE(store.setInt("LEVEL_INDEX", 1));
   EXPECT_EQ(store.getInt("LEVEL_INDEX"), 1);
+  EXPECT_EQ(store.failedWrites(), 1);  // held for the run, but not saved
 }
 
 }  // namespace
