@@ -271,7 +271,9 @@ bool Session::step() {
   if (trace_) trace_->afterFrame();
   figures_->afterFrame();
   if (takeOverview()) return true;
-  if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
+  // Said once, whether saves fail or the data folder takes none (a level played with --level
+  // keeps nothing on purpose).
+  if (window_ && !savingNoticeShown_ && (platform_->failedSaves() > 0 || (!level_ && !platform_->saving()))) {
     showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
     savingNoticeShown_ = true;
   }

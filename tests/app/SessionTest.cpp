@@ -85,6 +85,28 @@ TEST(SessionTest, TheFinaleRunsFromTheTopReachedToTheOutcomeOfEachLevel) {
   }
 }
 
+// Runs in one process share nothing: the second plays what the first played, the warnings and
+// notices of a fresh start included.
+TEST(SessionTest, ARunInAProcessThatPlayedBeforeIsTheSame) {
+  test::TempDir dir;
+  std::vector<std::vector<nlohmann::json>> traces;
+  for (const char* name : {"first", "second"}) {
+    auto options = headless(dir);
+    options.autoplay = true;
+    options.frames = 90;
+    options.dataDir = (dir.path() / name).string();
+    options.traceFile = (dir.path() / (std::string(name) + ".jsonl")).string();
+    app::Session session(options);
+    ASSERT_TRUE(session.start());
+    while (session.frame()) {
+    }
+    EXPECT_EQ(session.finish(), 0);
+    traces.push_back(test::readLines(*options.traceFile));
+  }
+  EXPECT_EQ(traces[1], traces[0]);
+  EXPECT_GT(traces[0].size(), 4u) << "the first level was loaded";
+}
+
 TEST(SessionTest, AFailedStartEndsTheRunWithItsStatus) {
   test::TempDir dir;
   auto options = headless(dir);
