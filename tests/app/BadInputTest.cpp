@@ -208,7 +208,7 @@ TEST(BadInputTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   test::TempDir dir;
   const std::string data = " --data " + (dir.path() / "data").string();
-  for (const std::string args : {"--headless --autoplay --levels 1" + data, "--outbox" + data, std::string("--dump scenes/boot.json")}) {
+  for (const std::string& args : {"--headless --autoplay --levels 1" + data, "--outbox" + data, std::string("--dump scenes/boot.json")}) {
     // The line saying so goes to a standard error of its own, so that it can be read here.
     const auto err = dir.path() / "err.txt";
     auto r = test::runProgram(args + " >/dev/full 2>" + err.string() + "; exit $? #");

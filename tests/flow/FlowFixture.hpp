@@ -31,11 +31,6 @@ struct FlowRig {
   engine::World world;
   std::vector<int> loads;  // build indexes in load order
 
-  FlowRig() {
-    VELD::HardData<int>::keyList.clear();
-    VELD::HardData<bool>::keyList.clear();
-  }
-
   // Loads the boot scene; the loader starts on the first frame.
   void boot(int levelScenes = 4) {
     std::vector<std::string> build{"boot"};

@@ -123,7 +123,9 @@ TEST(WholeFile, OnlyRegularFilesAreReplaced) {
     EXPECT_FALSE(writeFileAtomic(path, Bytes{1}, error)) << path;
     EXPECT_EQ(error, "is not a regular file; only files are replaced");
   }
-  if (realPipe) EXPECT_TRUE(fs::is_fifo(pipe));
+  if (realPipe) {
+    EXPECT_TRUE(fs::is_fifo(pipe));
+  }
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere.png"));
   std::string error;

@@ -51,7 +51,9 @@ TEST_F(PrefsTest, AStoreThatIsASymbolicLinkIsNotFollowed) {
     EXPECT_FALSE(store.persistent()) << target;
     EXPECT_TRUE(store.setInt("LEVEL_INDEX", 3));
     EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
-    if (std::string(target) == "real.sqlite") EXPECT_EQ(fs::file_size(dir.path() / target), 0u);
+    if (std::string(target) == "real.sqlite") {
+      EXPECT_EQ(fs::file_size(dir.path() / target), 0u);
+    }
   }
 }
 
