@@ -28,6 +28,7 @@
 #include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelOutcomes.hpp"
+#include "game/OutcomeSounds.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
@@ -61,7 +62,7 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   physics.setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
-  LevelOutcomes::install(world);
+  playOutcomeSounds(LevelOutcomes::install(world));
   try {
     engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
