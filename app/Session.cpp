@@ -192,9 +192,10 @@ void Session::setUp() {
     world_->sceneManager().addLoadedListener([this](const engine::Scene& scene) { levelFrames_ = scene.buildIndex >= 1 ? 0 : -1; });
 
   // Headless, replayed and timed-shot runs step by a fixed 1/60 s so that they repeat exactly
-  // (a shot then shows the moment a headless run's trace names); a played window follows the
-  // clock (a long stall counts as a tenth of a second).
-  fixedStep_ = !window_ || options_.inputFile || !options_.shots.empty() || options_.overview;
+  // (a shot then shows the moment a headless run's trace names), and so does a window asked to
+  // (its frames then match a headless run's one for one); a played window follows the clock (a
+  // long stall counts as a tenth of a second).
+  fixedStep_ = !window_ || options_.fixedStep || options_.inputFile || !options_.shots.empty() || options_.overview;
   shots_ = options_.shots;
   std::stable_sort(shots_.begin(), shots_.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   last_ = std::chrono::steady_clock::now();
@@ -306,6 +307,8 @@ const std::vector<LevelFigures>& Session::levels() const {
   static const std::vector<LevelFigures> none;
   return figures_ ? figures_->levels() : none;
 }
+
+bool Session::finaleUnderWay() const { return figures_ && figures_->finaleUnderWay(); }
 
 void Session::takeDueShots() {
   if (!window_) return;

@@ -90,6 +90,23 @@ TEST(WindowTest, TimedShotsCatchTheMomentsAHeadlessTraceNames) {
             std::string::npos);
 }
 
+// A window asked for fixed steps plays the very frames of a headless run, whatever the display's
+// rate: the browser's frame budget is measured on the frames the native benchmark measures.
+TEST(WindowTest, AFixedStepWindowPlaysTheHeadlessRunFrameForFrame) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir;
+  const auto shown = dir.path() / "window.jsonl", headless = dir.path() / "headless.jsonl";
+  const std::string run = "--autoplay --frames 600 --trace ";
+  ASSERT_TRUE(runInWindow(dir, "--fixed-step " + run + shown.string() + " --data " + (dir.path() / "a").string()));
+  const auto r = test::runProgram("--headless " + run + headless.string() + " --data " + (dir.path() / "b").string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto lines = test::readLines(shown);
+  // A window also opens the sound device, which a virtual display may lack.
+  std::erase_if(lines, [](const nlohmann::json& l) { return l.value("text", "").starts_with("no sound:"); });
+  EXPECT_EQ(lines, test::readLines(headless));
+  EXPECT_FALSE(test::ofType(lines, "crowd", {"count"}).empty()) << "the bot's climb passed a gate";
+}
+
 // A player whose progress cannot be kept is told so on screen: a strip along the bottom edge,
 // over the level. /proc takes no new files, not even from root.
 TEST(WindowTest, AFolderThatTakesNoSavesIsShownOnScreen) {

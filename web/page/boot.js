@@ -93,8 +93,11 @@ const saves = {
 };
 
 let frames = 0;
-Module.frameDone = () => {
+let inFinale = false;
+Module.frameDone = (ms, finale) => {
   if (frames++ === 0) page.firstFrame();
+  if (finale) page.finaleFrame(ms, !inFinale);
+  inFinale = finale;
   saves.afterFrame();
 };
 Module.runOver = (status) => {
