@@ -28,6 +28,7 @@
 #include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelOutcomes.hpp"
+#include "game/OutcomeSounds.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
@@ -61,7 +62,7 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   physics.setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
-  LevelOutcomes::install(world);
+  playOutcomeSounds(LevelOutcomes::install(world));
   try {
     engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
@@ -172,7 +173,8 @@ void Session::setUp() {
   monitor_ = std::make_unique<RunMonitor>(*world_, options_.headless && !options_.quiet ? &std::cout : nullptr);
   figures_ = std::make_unique<LevelFiguresWatch>(*world_);
   installSystems(*world_, assets);
-  if (level_) playOnly(*world_, *level_);
+  std::string levelName;
+  if (level_) levelName = playOnly(*world_, *level_);
   installAudio(assets);
   PauseCtrl::allowed = window_ && !options_.autoplay;  // the bot has no hand for Resume
   input_ = &engine::Input::install(*world_);
@@ -183,7 +185,7 @@ void Session::setUp() {
       if (GameManager* gm = GameManager::live()) gm->gameObject().addComponent<LevelDebugKeys>();
     });
   if (!world_->sceneManager().loadNow(0)) throw Failure("the boot scene could not be loaded");
-  if (level_) cycleThroughOne(*world_);
+  if (level_) cycleThroughOne(*world_, levelName);
   // The overview is taken once the level has run a frame: its hives have spawned, its labels
   // show their values.
   if (options_.overview)
