@@ -3,7 +3,8 @@
 // each write its own transaction, so an acknowledged write survives a crash.
 //
 // A file that cannot be read as our database is never fatal: it is moved aside as
-// "<file>.corrupt-<UTC time>" with one error line and a fresh database is begun. When not even
+// "<file>.corrupt-<UTC time>" with one error line and a fresh database is begun. A log whose
+// header is damaged is moved aside the same way, and the file goes on without it. When not even
 // that works (an unwritable folder), the database lives in memory for the run and says so.
 #include "platform/sqlite/Statement.hpp"
 
@@ -27,8 +28,8 @@ public:
   // on a sound database of ours (it catches a foreign file with the same name).
   static Database open(const std::filesystem::path& file, std::string_view schema, std::string_view probe);
   // Opens the file for reading only: nothing is created, moved or changed, a link is not
-  // followed. Nullopt with the reason in `error` when the file is missing, locked, damaged or
-  // fails `probe`.
+  // followed. Nullopt with the reason in `error` when the file is missing, locked, damaged
+  // (or its log is) or fails `probe`.
   static std::optional<Database> openForReading(const std::filesystem::path& file, std::string_view probe, std::string& error);
 
   ~Database();
