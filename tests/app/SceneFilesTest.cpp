@@ -9,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/UICtrl.hpp"
 #include "game/GameManager.hpp"
@@ -154,7 +155,7 @@ TEST_F(SceneFiles, TheAccountCornerKeepsClearOfTheProgressStrip) {
 }
 
 // The pass screen's rewarded-ad button reports the request, through the analytics manager that
-// the boot scene keeps, and changes nothing else: the level stays on its pass screen.
+// the boot scene keeps, and says that no advert can be shown; the level stays on its pass screen.
 TEST_F(SceneFiles, ThePassScreensAdButtonReportsARewardedAdRequest) {
   ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
   for (int n = 1; n < rig.world.sceneManager().sceneCount(); ++n) {
@@ -172,6 +173,10 @@ TEST_F(SceneFiles, ThePassScreensAdButtonReportsARewardedAdRequest) {
     ASSERT_EQ(events.size(), before + 1);
     EXPECT_EQ(events.back(), (nlohmann::json{{"name", "RewardedVideoAd_PassPanel"}, {"value", 1.0f}}));
     EXPECT_TRUE(ui->passpanel->activeSelf());
+    engine::GameObject* notice = rig.world.find("Ad Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->getComponent<engine::Text>()->text, "No ad available right now");
   }
 }
 
