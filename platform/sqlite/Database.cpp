@@ -187,13 +187,23 @@ std::optional<Database> Database::openForReading(const fs::path& file, std::stri
   return std::nullopt;
 }
 
+bool Database::writesLost() {
+  if (!persistent_) return file_ != inMemory;  // the open said why
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return false;
+  if (!std::exchange(lostSaid_, true))
+    log::error("{}: removed or moved away while the game runs; nothing written from now on is kept", file_.string());
+  return true;
+}
+
 Database::~Database() { sqlite3_close(db_); }
 
 Database::Database(Database&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       file_(std::move(other.file_)),
       movedAside_(std::move(other.movedAside_)),
-      persistent_(other.persistent_) {}
+      persistent_(other.persistent_),
+      lostSaid_(other.lostSaid_) {}
 
 Database& Database::operator=(Database&& other) noexcept {
   if (this != &other) {
@@ -202,6 +212,7 @@ Database& Database::operator=(Database&& other) noexcept {
     file_ = std::move(other.file_);
     movedAside_ = std::move(other.movedAside_);
     persistent_ = other.persistent_;
+    lostSaid_ = other.lostSaid_;
   }
   return *this;
 }

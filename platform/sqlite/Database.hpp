@@ -40,9 +40,10 @@ public:
 
   Statement prepare(std::string_view sql) const { return Statement(db_, sql); }
   bool persistent() const { return persistent_; }
-  // Asked for a file but living in memory, because the file could not be opened: nothing
-  // written to it outlasts the run.
-  bool fellBack() const { return !persistent_ && file_ != inMemory; }
+  // True when writes no longer reach the file asked for: it could not be opened (the database
+  // lives in memory), or it was removed or moved away since (they go to a file nobody will
+  // find). Said once, the first time it is seen. Asked after each write.
+  bool writesLost();
   const std::filesystem::path& file() const { return file_; }
   // Where a damaged file was moved to during open (empty when nothing was moved).
   const std::filesystem::path& movedAside() const { return movedAside_; }
@@ -54,6 +55,7 @@ private:
   std::filesystem::path file_;
   std::filesystem::path movedAside_;
   bool persistent_ = false;
+  bool lostSaid_ = false;
 };
 
 }  // namespace platform::sqlite

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef __EMSCRIPTEN__
 #include <chrono>
 #include <future>
+#endif
+
 #include <set>
 #include <vector>
 
@@ -138,6 +141,7 @@ TEST(WholeFile, OnlyRegularFilesAreReplaced) {
   EXPECT_TRUE(writeFileAtomic(dir.path() / "new.png", Bytes{1}, error)) << error;
 }
 
+#ifndef __EMSCRIPTEN__  // the browser has neither named pipes nor threads to watch a read with
 // A path from outside (a profile's picture) may name a pipe that nobody writes to: it reads as
 // empty instead of holding the game for ever.
 TEST(WholeFile, APipeThatNobodyWritesToReadsAsEmpty) {
@@ -152,6 +156,7 @@ TEST(WholeFile, APipeThatNobodyWritesToReadsAsEmpty) {
   EXPECT_TRUE(returned) << "the read waited for a writer";
   EXPECT_EQ(reading.get(), Bytes{}) << error;
 }
+#endif
 
 TEST(WholeFile, AWrittenFileGetsTheModeTheUmaskGives) {
   test::TempDir dir;

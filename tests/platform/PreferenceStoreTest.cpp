@@ -234,6 +234,22 @@ TEST_F(PrefsTest, ALogWithADamagedHeaderIsSaidAndKeptAside) {
   }
 }
 
+// A store removed while the game runs (a cleaning tool, the player's own rm) would take every
+// later write into a file nobody can find: each one counts as failed, said once.
+TEST_F(PrefsTest, WritesAfterTheFileWasRemovedCountAsFailed) {
+  PreferenceStore store(file);
+  EXPECT_TRUE(store.setInt("LEVEL_INDEX", 1));
+  EXPECT_EQ(store.failedWrites(), 0);
+  fs::remove(file);
+  platform::log::ScopedCapture log;
+  EXPECT_TRUE(store.setInt("LEVEL_INDEX", 2));
+  EXPECT_TRUE(store.setInt("LEVEL_INDEX", 3));
+  EXPECT_EQ(store.getInt("LEVEL_INDEX"), 3);  // still held for the run
+  EXPECT_EQ(store.failedWrites(), 2);
+  EXPECT_EQ(log->count(platform::log::Level::Error), 1);
+  EXPECT_TRUE(log->contains("removed or moved away while the game runs"));
+}
+
 TEST_F(PrefsTest, AnUnusableFolderStillGivesAWorkingStoreForTheRun) {
   dir.write("blocker", "a file where the folder should be");
   platform::log::ScopedCapture log;
