@@ -53,7 +53,7 @@ public:
 
 private:
   void setUp();
-  void refuseOutputsOntoStores() const;
+  void refuseOutputsOntoOwnFiles() const;
   void installAudio(const std::filesystem::path& assets);
   void installInput();
   bool step();  // true when this was the run's last frame

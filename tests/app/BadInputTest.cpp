@@ -165,19 +165,30 @@ TEST(BadInputTest, AStoreThatCannotBeOpenedFailsTheRunWithItsSaves) {
   }
 }
 
-// An output pointed at the game's own stores would overwrite the player's progress.
-TEST(BadInputTest, OutputsOntoTheGamesOwnStoresAreRefused) {
+// An output pointed at the game's own stores would overwrite the player's progress, one pointed
+// at an input destroys it before it is read, and two outputs on one file write over each other.
+TEST(BadInputTest, OutputsOntoTheGamesOwnFilesAreRefused) {
   test::TempDir dir;
   const auto data = dir.path() / "data";
-  ASSERT_EQ(test::runProgram("--headless --autoplay --levels 1 --data " + data.string()).status, 0);
+  const auto recording = dir.path() / "rec.jsonl";
+  ASSERT_EQ(test::runProgram("--headless --autoplay --levels 1 --data " + data.string() + " --record " + recording.string()).status, 0);
   const auto before = test::readSqlite(data / "prefs.sqlite", "SELECT key, value FROM prefs ORDER BY key").rows;
   ASSERT_FALSE(before.empty());
+  auto text = [](const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string recorded = text(recording);
+  ASSERT_FALSE(recorded.empty());
   fs::create_hard_link(data / "outbox.sqlite", dir.path() / "other-name.sqlite");
+  const auto out = dir.path() / "out.jsonl";
   const std::pair<std::string, std::string> cases[] = {
       {"--trace " + (data / "prefs.sqlite").string(), "is the game's own prefs.sqlite"},
       {"--record " + (data / ".." / "data" / "outbox.sqlite").string(), "is the game's own outbox.sqlite"},
       {"--stats " + (data / "prefs.sqlite-wal").string(), "is the game's own prefs.sqlite"},
       {"--trace " + (dir.path() / "other-name.sqlite").string(), "is the game's own outbox.sqlite"},
+      {"--input " + recording.string() + " --trace " + recording.string(), " is also the --input file"},
+      {"--trace " + out.string() + " --stats " + (dir.path() / "." / "out.jsonl").string(), " is also the --trace file"},
   };
   for (const auto& [args, says] : cases) {
     auto r = test::runProgram("--headless --frames 30 --data " + data.string() + " " + args);
@@ -186,6 +197,10 @@ TEST(BadInputTest, OutputsOntoTheGamesOwnStoresAreRefused) {
   }
   EXPECT_EQ(test::readSqlite(data / "prefs.sqlite", "SELECT key, value FROM prefs ORDER BY key").rows, before);
   EXPECT_EQ(test::readSqlite(data / "outbox.sqlite", "SELECT count(*) FROM outbox").integrity, "ok");
+  EXPECT_EQ(text(recording), recorded);
+  EXPECT_FALSE(fs::exists(out));
+  // A device takes any number of writers.
+  EXPECT_EQ(test::runProgram("--headless --frames 30 --data " + data.string() + " --trace /dev/null --record /dev/null").status, 0);
 }
 
 // What the program prints is its answer: a standard output that takes nothing fails the run.

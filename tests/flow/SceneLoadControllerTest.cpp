@@ -83,19 +83,18 @@ TEST_F(Loader, RestartReloadsTheSameSceneAndFailingStaysPut) {
 // the one after a win; the win itself is still reported.
 TEST(LoaderBrokenLevel, ALevelThatCannotBeBuiltIsNotReportedStarted) {
   struct Case {
-    int storedIndex, unbuildable;
+    int unbuildable;
     std::vector<json> events;
     std::vector<std::string> info;
   };
   const Case cases[] = {
-      {0, 1, {}, {}},
-      {0, 2, {levelEvent("Level Start", 1), levelEvent("Achieved Level", 1)}, {"start level called by 1", "next level called by 1"}},
+      {1, {}, {}},
+      {2, {levelEvent("Level Start", 1), levelEvent("Achieved Level", 1)}, {"start level called by 1", "next level called by 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unbuildable);
     test::FlowRig rig;
     rig.unbuildable = c.unbuildable;
-    rig.services.prefs().setInt("LEVEL_INDEX", c.storedIndex);
     rig.boot();
     rig.firstLevel();
     if (c.unbuildable > 1) {
