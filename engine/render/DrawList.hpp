@@ -49,6 +49,7 @@ struct UiItem {
   std::string text;  // Text
   float pixelSize = 24;
   TextAlign align = TextAlign::Center;  // within rect
+  bool ellipsis = false;                // Text: each line too wide for rect is shortened with "…"
 };
 
 struct CameraView {

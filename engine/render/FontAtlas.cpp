@@ -1,5 +1,6 @@
 #include "engine/render/FontAtlas.hpp"
 
+#include "engine/render/Utf8.hpp"
 #include "platform/files/WholeFile.hpp"
 
 #include <stb/stb_rect_pack.h>
@@ -7,11 +8,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace engine {
 namespace {
-constexpr int kFirst = 32, kCount = 95;
+
+struct Range {
+  char32_t first;
+  int count;
+};
+// Printable ASCII from ' ' and the ellipsis make the small sheet.
+constexpr Range kRanges[] = {{0x20, 95}, {0x2026, 1}, {0xA0, 96}, {0x100, 128}, {0x400, 96}, {0x2010, 22}};
+constexpr std::size_t kSmallRanges = 2;
+
+int glyphCount(std::size_t ranges) {
+  int n = 0;
+  for (std::size_t i = 0; i < ranges; ++i) n += kRanges[i].count;
+  return n;
+}
+
+}  // namespace
+
+int FontAtlas::glyph(char32_t codepoint) {
+  int base = 0;
+  for (const Range& r : kRanges) {
+    if (codepoint >= r.first && codepoint < r.first + static_cast<char32_t>(r.count)) return base + static_cast<int>(codepoint - r.first);
+    base += r.count;
+  }
+  return -1;
 }
 
 const char* FontAtlas::defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
@@ -24,25 +49,49 @@ FontAtlas::FontAtlas(const std::string& path) {
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0)))
     throw std::runtime_error("not a TrueType font: " + path);
+  ellipsis_ = stbtt_FindGlyphIndex(&info, 0x2026) ? "\u2026" : "...";
 }
 
 FontAtlas::~FontAtlas() = default;
 
-const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize) {
-  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, 256);
-  auto& slot = sheets_[size];
+const FontAtlas::Sheet& FontAtlas::sheetFor(std::string_view text, float pixelSize) {
+  const int small = glyphCount(kSmallRanges);
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    if (glyph(nextCodepoint(text, at)) >= small) return sheet(pixelSize, true);
+  }
+  return sheet(pixelSize);
+}
+
+const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize, bool everyLetter) {
+  // The sheet of every letter stops at a size whose texture every phone takes (4096 pixels a
+  // side); larger text is drawn from it scaled up.
+  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, everyLetter ? 128 : 256);
+  auto& slot = sheets_[size * 2 + (everyLetter ? 1 : 0)];
   if (slot) return *slot;
+  const std::size_t rangeCount = everyLetter ? std::size(kRanges) : kSmallRanges;
+  const int count = glyphCount(rangeCount);
   auto s = std::make_unique<Sheet>();
   s->size = size;
   s->width = s->height = 64;
-  while (s->width * s->height < size * size * kCount * 2) (s->width <= s->height ? s->width : s->height) *= 2;
-  std::vector<stbtt_packedchar> chars(kCount);
+  // Room for twice the glyphs' squares; the many narrow letters of the large sheet fit in half that.
+  const int room = size * size * count * (everyLetter ? 1 : 2);
+  while (s->width * s->height < room) (s->width <= s->height ? s->width : s->height) *= 2;
+  std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(count));
+  std::vector<stbtt_pack_range> ranges;
+  for (int at = 0; const Range& r : std::span(kRanges, rangeCount)) {
+    ranges.push_back({static_cast<float>(size), static_cast<int>(r.first), nullptr, r.count, chars.data() + at, 0, 0});
+    at += r.count;
+  }
   for (;;) {
     s->pixels.assign(static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height), 0);
     stbtt_pack_context pack;
     stbtt_PackBegin(&pack, s->pixels.data(), s->width, s->height, 0, 1, nullptr);
     stbtt_PackSetOversampling(&pack, 1, 1);
-    const bool fits = stbtt_PackFontRange(&pack, ttf_.data(), 0, static_cast<float>(size), kFirst, kCount, chars.data());
+    const bool fits = stbtt_PackFontRanges(&pack, ttf_.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     stbtt_PackEnd(&pack);
     if (fits) break;
     s->height *= 2;
@@ -52,7 +101,7 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize) {
   int ascent, descent, gap;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   s->ascent = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, static_cast<float>(size));
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     float x = 0, y = 0;
     stbtt_aligned_quad q;
     stbtt_GetPackedQuad(chars.data(), s->width, s->height, i, &x, &y, &q, 0);
@@ -64,11 +113,11 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize) {
 }
 
 float FontAtlas::measure(std::string_view text, float pixelSize) {
-  const Sheet& s = sheet(pixelSize);
+  const Sheet& s = sheetFor(text, pixelSize);
   const float scale = pixelSize / static_cast<float>(s.size);
   float w = 0;
-  for (unsigned char c : text)
-    if (c >= kFirst && c < kFirst + kCount) w += s.advance[c - kFirst];
+  for (std::size_t at = 0; at < text.size();)
+    if (const int g = glyph(nextCodepoint(text, at)); g >= 0) w += s.advance[static_cast<std::size_t>(g)];
   return w * scale;
 }
 

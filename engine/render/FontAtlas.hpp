@@ -1,6 +1,9 @@
 #pragma once
 // Glyphs of one TrueType font rasterised with stb_truetype into a single-channel atlas per
-// pixel size, so text stays sharp at whatever size the window gives it.
+// pixel size, so text stays sharp at whatever size the window gives it. The letters of names
+// from outside (Latin-1, Latin Extended-A, Cyrillic) get a larger sheet of their own, built only
+// for a text that has them: most text is ASCII, and the small sheet is some five times quicker
+// to build and a quarter of the memory. Code points outside both are not drawn and take no room.
 #include <glm/vec2.hpp>
 
 #include <cstdint>
@@ -27,19 +30,29 @@ public:
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // coverage, one byte per pixel
     float ascent = 0;
-    std::vector<Quad> quads;  // printable ASCII from ' '
+    std::vector<Quad> quads;  // by glyph(); the small sheet holds only ASCII and punctuation
     std::vector<float> advance;
   };
 
-  // The sheet for a pixel size (rounded; built on first use).
-  const Sheet& sheet(float pixelSize);
+  // A code point's place in a sheet's quads, or -1 when the atlas does not hold it.
+  static int glyph(char32_t codepoint);
+
+  // The sheet for a pixel size (rounded; built on first use): the small one, or the one with
+  // every letter the atlas holds.
+  const Sheet& sheet(float pixelSize, bool everyLetter = false);
+  // The sheet that holds every glyph of the UTF-8 `text`.
+  const Sheet& sheetFor(std::string_view text, float pixelSize);
+  // The width of UTF-8 text on one line.
   float measure(std::string_view text, float pixelSize);
+  // "…" when the font has that glyph, else "...".
+  const std::string& ellipsis() const { return ellipsis_; }
 
   static const char* defaultFontPath();
 
 private:
   std::vector<unsigned char> ttf_;
   std::map<int, std::unique_ptr<Sheet>> sheets_;
+  std::string ellipsis_;
 };
 
 }  // namespace engine

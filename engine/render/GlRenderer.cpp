@@ -155,7 +155,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteTextures(1, &white_);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
-  for (auto& [size, id] : fontTextures_) glDeleteTextures(1, &id);
+  for (auto& [sheet, id] : fontTextures_) glDeleteTextures(1, &id);
 }
 
 void GlRenderer::draw(const DrawList& list, int width, int height) {
@@ -292,9 +292,9 @@ void GlRenderer::drawUi(const std::vector<UiItem>& items, int width, int height)
 }
 
 void GlRenderer::addText(const UiItem& item, glm::vec2 screen) {
-  layoutText(item, font_, screen, glyphs_);
+  const FontAtlas::Sheet& sheet = layoutText(item, font_, screen, glyphs_);
   if (glyphs_.empty()) return;
-  flush(fontTexture(font_.sheet(item.pixelSize)), 1);
+  flush(fontTexture(sheet), 1);
   for (const GlyphQuad& g : glyphs_) addQuad(g.corners.x, g.corners.y, g.corners.z, g.corners.w, g.uv, item.color);
 }
 
@@ -308,7 +308,7 @@ unsigned GlRenderer::textureFor(const TextureView& t) {
 }
 
 unsigned GlRenderer::fontTexture(const FontAtlas::Sheet& sheet) {
-  unsigned& id = fontTextures_[sheet.size];
+  unsigned& id = fontTextures_[&sheet];
   if (!id) id = makeTexture(sheet.width, sheet.height, GL_RED, sheet.pixels.data());
   return id;
 }

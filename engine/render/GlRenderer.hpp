@@ -69,7 +69,7 @@ private:
   // One shape's instances in view, by detail, uploaded as they are.
   std::array<std::vector<MeshInstance>, kRoundDetails.size()> visible_;
   std::map<const void*, GpuTexture> textures_;
-  std::map<int, unsigned> fontTextures_;
+  std::map<const FontAtlas::Sheet*, unsigned> fontTextures_;
   unsigned batchTexture_ = 0;
   int batchMode_ = 0;
   // Mesa's llvmpipe rasterises on its own threads once flushed: a flush after each mesh kind

@@ -107,6 +107,7 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
         item.color = text->color;
         item.pixelSize = text->fontSize * (owner ? owner->scaleFactor() : 1.0f);
         item.align = text->alignment;
+        item.ellipsis = text->overflow == TextOverflow::Ellipsis;
         canvas->items.push_back(std::move(item));
       }
     }

@@ -8,6 +8,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -17,7 +19,14 @@ struct GlyphQuad {
   glm::vec4 uv;
 };
 
-// Clears `out` and fills it with the quads of `item`'s text on a screen of `screen` pixels.
-void layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out);
+// Clears `out` and fills it with the quads of `item`'s text on a screen of `screen` pixels;
+// returns the sheet their texture coordinates are in.
+const FontAtlas::Sheet& layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out);
+
+// `line` as it fits in `width` pixels at `pixelSize`: unchanged when it fits, else its longest
+// start that fits with the font's ellipsis after it, cut between letters (never inside a UTF-8
+// sequence) and without trailing spaces. Only the ellipsis when no letter fits beside it, nothing
+// when the ellipsis itself does not fit.
+std::string fitLine(std::string_view line, float width, FontAtlas& font, float pixelSize);
 
 }  // namespace engine

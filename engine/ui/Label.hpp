@@ -8,6 +8,8 @@
 namespace engine {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+// What a line wider than its box does: run past the box, or end in an ellipsis at its edge.
+enum class TextOverflow { Overflow, Ellipsis };
 
 class Label : public Component {
 public:

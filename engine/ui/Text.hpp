@@ -8,6 +8,7 @@ class Text final : public Label {
   SWARM_COMPONENT(Text)
 
   float fontSize = 32;  // line height in canvas units
+  TextOverflow overflow = TextOverflow::Overflow;
 
   void fields(FieldVisitor& v) override;
 };
