@@ -63,6 +63,19 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize) {
   return *slot;
 }
 
+float FontAtlas::fittingSize(const std::vector<std::string>& lines, float pixelSize, float width) {
+  float size = pixelSize;
+  // Widths follow the size only roughly (each size has its own rounded advances): a few steps
+  // down settle it.
+  for (int step = 0; step < 4; ++step) {
+    float widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, measure(line, size));
+    if (widest <= width || size <= 1) break;
+    size = std::max(1.0f, std::floor(size * width / widest));
+  }
+  return size;
+}
+
 float FontAtlas::measure(std::string_view text, float pixelSize) {
   const Sheet& s = sheet(pixelSize);
   const float scale = pixelSize / static_cast<float>(s.size);

@@ -34,6 +34,10 @@ public:
   // The sheet for a pixel size (rounded; built on first use).
   const Sheet& sheet(float pixelSize);
   float measure(std::string_view text, float pixelSize);
+  // `pixelSize`, or the largest whole size below it at which the widest of `lines` fits in
+  // `width` pixels: a text longer than its box (a player's name, a level file's) is drawn
+  // smaller rather than cut by the screen's edge.
+  float fittingSize(const std::vector<std::string>& lines, float pixelSize, float width);
 
   static const char* defaultFontPath();
 

@@ -297,17 +297,18 @@ void GlRenderer::addText(const UiItem& item) {
   std::stringstream in(item.text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   if (lines.empty()) return;
-  const FontAtlas::Sheet& sheet = font_.sheet(item.pixelSize);
+  const float pixelSize = item.rect.z > 0 ? font_.fittingSize(lines, item.pixelSize, item.rect.z) : item.pixelSize;
+  const FontAtlas::Sheet& sheet = font_.sheet(pixelSize);
   flush(fontTexture(sheet), 1);
-  const float scale = item.pixelSize / static_cast<float>(sheet.size);
-  const float lineHeight = item.pixelSize * 1.15f;
+  const float scale = pixelSize / static_cast<float>(sheet.size);
+  const float lineHeight = pixelSize * 1.15f;
   const float block = lineHeight * static_cast<float>(lines.size());
   const int column = static_cast<int>(item.align) % 3, row = static_cast<int>(item.align) / 3;  // left/centre/right, top/middle/bottom
   float y = row == 0 ? item.rect.y : row == 2 ? item.rect.y + item.rect.w - block : item.rect.y + (item.rect.w - block) * 0.5f;
   for (const std::string& line : lines) {
-    const float w = font_.measure(line, item.pixelSize);
+    const float w = font_.measure(line, pixelSize);
     float x = column == 0 ? item.rect.x : column == 2 ? item.rect.x + item.rect.z - w : item.rect.x + (item.rect.z - w) * 0.5f;
-    const float baseline = y + (lineHeight - item.pixelSize) * 0.5f + sheet.ascent * scale;
+    const float baseline = y + (lineHeight - pixelSize) * 0.5f + sheet.ascent * scale;
     for (unsigned char c : line) {
       if (c < 32 || c > 126) continue;
       const FontAtlas::Quad& q = sheet.quads[c - 32];
