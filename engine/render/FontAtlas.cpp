@@ -64,14 +64,28 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize) {
 }
 
 float FontAtlas::fittingSize(const std::vector<std::string>& lines, float pixelSize, float width) {
+  const float smallest = std::max(1.0f, std::ceil(pixelSize / 3));
   float size = pixelSize;
   // Widths follow the size only roughly (each size has its own rounded advances): a few steps
   // down settle it.
-  for (int step = 0; step < 4; ++step) {
+  for (int step = 0; step < 4 && size > smallest; ++step) {
+    const Sheet& s = sheet(size);
+    const float scale = size / static_cast<float>(s.size);
+    // Too wide even at the smallest size is as far as measuring need go (a name of any length
+    // costs no more).
+    const float enough = width * size / smallest;
     float widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, measure(line, size));
-    if (widest <= width || size <= 1) break;
-    size = std::max(1.0f, std::floor(size * width / widest));
+    for (const std::string& line : lines) {
+      float w = 0;
+      for (unsigned char c : line) {
+        if (c >= kFirst && c < kFirst + kCount) w += s.advance[c - kFirst] * scale;
+        if (w > enough) break;
+      }
+      widest = std::max(widest, w);
+      if (widest > enough) break;
+    }
+    if (widest <= width) break;
+    size = std::max(smallest, std::floor(size * width / widest));
   }
   return size;
 }
