@@ -112,13 +112,41 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize, bool everyLetter) {
   return *slot;
 }
 
-float FontAtlas::measure(std::string_view text, float pixelSize) {
-  const Sheet& s = sheetFor(text, pixelSize);
-  const float scale = pixelSize / static_cast<float>(s.size);
-  float w = 0;
-  for (std::size_t at = 0; at < text.size();)
-    if (const int g = glyph(nextCodepoint(text, at)); g >= 0) w += s.advance[static_cast<std::size_t>(g)];
-  return w * scale;
+float FontAtlas::fittingSize(const std::vector<std::string>& lines, float pixelSize, float width) {
+  const float smallest = std::max(1.0f, std::ceil(pixelSize / 3));
+  float size = pixelSize;
+  // Widths follow the size only roughly (each size has its own rounded advances): a few steps
+  // down settle it.
+  for (int step = 0; step < 4 && size > smallest; ++step) {
+    // Too wide even at the smallest size is as far as measuring need go (a name of any length
+    // costs no more).
+    const float enough = width * size / smallest;
+    float widest = 0;
+    for (const std::string& line : lines) {
+      widest = std::max(widest, measure(line, size, enough));
+      if (widest > enough) break;
+    }
+    if (widest <= width) break;
+    size = std::max(smallest, std::floor(size * width / widest));
+  }
+  return size;
+}
+
+float FontAtlas::measure(std::string_view text, float pixelSize, float limit) {
+  // The small sheet until a letter only the large one holds: both have the same advances, and
+  // most text never needs the large one built.
+  const Sheet* s = &sheet(pixelSize);
+  float scale = pixelSize / static_cast<float>(s->size), w = 0;
+  for (std::size_t at = 0; at < text.size() && w <= limit;) {
+    const int g = glyph(nextCodepoint(text, at));
+    if (g < 0) continue;
+    if (static_cast<std::size_t>(g) >= s->advance.size()) {
+      s = &sheet(pixelSize, true);
+      scale = pixelSize / static_cast<float>(s->size);
+    }
+    w += s->advance[static_cast<std::size_t>(g)] * scale;
+  }
+  return w;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,10 +43,15 @@ public:
   const Sheet& sheet(float pixelSize, bool everyLetter = false);
   // The sheet that holds every glyph of the UTF-8 `text`.
   const Sheet& sheetFor(std::string_view text, float pixelSize);
-  // The width of UTF-8 text on one line.
-  float measure(std::string_view text, float pixelSize);
+  // The width of UTF-8 text on one line, read no further than where it passes `limit`.
+  float measure(std::string_view text, float pixelSize, float limit = std::numeric_limits<float>::infinity());
   // "…" when the font has that glyph, else "...".
   const std::string& ellipsis() const { return ellipsis_; }
+  // `pixelSize`, or the largest whole size below it at which the widest of `lines` fits in
+  // `width` pixels: a text longer than its box (a player's name, a level file's) is drawn
+  // smaller rather than cut by the screen's edge. Never below a third of `pixelSize`: smaller
+  // would be unreadable, so a text that long is cut instead.
+  float fittingSize(const std::vector<std::string>& lines, float pixelSize, float width);
 
   static const char* defaultFontPath();
 

@@ -30,13 +30,14 @@ std::string fitLine(std::string_view line, float width, FontAtlas& font, float p
 
 const FontAtlas::Sheet& layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out) {
   out.clear();
-  const FontAtlas::Sheet& sheet = font.sheetFor(item.text, item.pixelSize);
   std::vector<std::string> lines;
   std::stringstream in(item.text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (lines.empty()) return sheet;
-  const float scale = item.pixelSize / static_cast<float>(sheet.size);
-  const float lineHeight = item.pixelSize * 1.15f;
+  const float pixelSize =
+      item.ellipsis || item.rect.z <= 0 || lines.empty() ? item.pixelSize : font.fittingSize(lines, item.pixelSize, item.rect.z);
+  const FontAtlas::Sheet& sheet = font.sheetFor(item.text, pixelSize);
+  const float scale = pixelSize / static_cast<float>(sheet.size);
+  const float lineHeight = pixelSize * 1.15f;
   const float block = lineHeight * static_cast<float>(lines.size());
   const int column = static_cast<int>(item.align) % 3, row = static_cast<int>(item.align) / 3;  // left/centre/right, top/middle/bottom
   // Lines are stacked and centred vertically in the rect.
@@ -47,10 +48,10 @@ const FontAtlas::Sheet& layoutText(const UiItem& item, FontAtlas& font, glm::vec
       y += lineHeight;
       continue;
     }
-    if (item.ellipsis) line = fitLine(line, item.rect.z, font, item.pixelSize);
-    const float w = font.measure(line, item.pixelSize);
+    if (item.ellipsis) line = fitLine(line, item.rect.z, font, pixelSize);
+    const float w = font.measure(line, pixelSize);
     float x = column == 0 ? item.rect.x : column == 2 ? item.rect.x + item.rect.z - w : item.rect.x + (item.rect.z - w) * 0.5f;
-    const float baseline = y + (lineHeight - item.pixelSize) * 0.5f + sheet.ascent * scale;
+    const float baseline = y + (lineHeight - pixelSize) * 0.5f + sheet.ascent * scale;
     for (std::size_t at = 0; at < line.size() && x <= screen.x;) {
       const int g = FontAtlas::glyph(nextCodepoint(line, at));
       if (g < 0) continue;

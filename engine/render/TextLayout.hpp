@@ -20,7 +20,9 @@ struct GlyphQuad {
 };
 
 // Clears `out` and fills it with the quads of `item`'s text on a screen of `screen` pixels;
-// returns the sheet their texture coordinates are in.
+// returns the sheet their texture coordinates are in. A box that shortens its lines with an
+// ellipsis keeps the text's size; any other text wider than its rect is set smaller to fit
+// (FontAtlas::fittingSize).
 const FontAtlas::Sheet& layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out);
 
 // `line` as it fits in `width` pixels at `pixelSize`: unchanged when it fits, else its longest
