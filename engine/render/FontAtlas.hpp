@@ -40,6 +40,11 @@ public:
   static constexpr int kExactUpTo = 16;
   static constexpr float kStep = 1.12f;
   float measure(std::string_view text, float pixelSize);
+  // `pixelSize`, or the largest whole size below it at which the widest of `lines` fits in
+  // `width` pixels: a text longer than its box (a player's name, a level file's) is drawn
+  // smaller rather than cut by the screen's edge. Never below a third of `pixelSize`: smaller
+  // would be unreadable, so a text that long is cut instead.
+  float fittingSize(const std::vector<std::string>& lines, float pixelSize, float width);
 
   static const char* defaultFontPath();
 
