@@ -54,6 +54,15 @@ FontAtlas::FontAtlas(const std::string& path) {
 
 FontAtlas::~FontAtlas() = default;
 
+int FontAtlas::sheetSize(float pixelSize) {
+  constexpr int kSmallest = 6, kLargest = 256;
+  const int exact = std::clamp(static_cast<int>(std::lround(pixelSize)), kSmallest, kLargest);
+  if (exact <= kExactUpTo) return exact;
+  float rung = kExactUpTo;
+  while (rung < pixelSize && rung < kLargest) rung = std::ceil(rung * kStep);
+  return std::min(static_cast<int>(rung), kLargest);
+}
+
 const FontAtlas::Sheet& FontAtlas::sheetFor(std::string_view text, float pixelSize) {
   const int small = glyphCount(kSmallRanges);
   for (std::size_t at = 0; at < text.size();) {
@@ -69,7 +78,7 @@ const FontAtlas::Sheet& FontAtlas::sheetFor(std::string_view text, float pixelSi
 const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize, bool everyLetter) {
   // The sheet of every letter stops at a size whose texture every phone takes (4096 pixels a
   // side); larger text is drawn from it scaled up.
-  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, everyLetter ? 128 : 256);
+  const int size = everyLetter ? std::min(sheetSize(pixelSize), 128) : sheetSize(pixelSize);
   auto& slot = sheets_[size * 2 + (everyLetter ? 1 : 0)];
   if (slot) return *slot;
   const std::size_t rangeCount = everyLetter ? std::size(kRanges) : kSmallRanges;

@@ -38,9 +38,15 @@ public:
   // A code point's place in a sheet's quads, or -1 when the atlas does not hold it.
   static int glyph(char32_t codepoint);
 
-  // The sheet for a pixel size (rounded; built on first use): the small one, or the one with
-  // every letter the atlas holds.
+  // The sheet a pixel size is drawn from, built on first use: the small one, or the one with
+  // every letter the atlas holds. Its size is the pixel size itself, rounded, up to kExactUpTo
+  // pixels; above, the next of a ladder of sizes kStep apart, drawn scaled down. A label that
+  // grows with the camera's approach then packs a handful of sheets, not one for every pixel it
+  // passes through (each one a stall of milliseconds on a phone).
   const Sheet& sheet(float pixelSize, bool everyLetter = false);
+  static int sheetSize(float pixelSize);
+  static constexpr int kExactUpTo = 16;
+  static constexpr float kStep = 1.12f;
   // The sheet that holds every glyph of the UTF-8 `text`.
   const Sheet& sheetFor(std::string_view text, float pixelSize);
   // The width of UTF-8 text on one line, read no further than where it passes `limit`.
