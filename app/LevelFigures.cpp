@@ -13,6 +13,7 @@ LevelFiguresWatch::LevelFiguresWatch(engine::World& world) : world_(world) {
   sceneListener_ = world_.sceneManager().addLoadedListener([this](const engine::Scene&) {
     levelStart_ = world_.clock().time;
     level_ = {};
+    outcomeShown_ = false;
   });
   outcomeListener_ = LevelOutcomes::install(world_).shown.add([this](const LevelOutcome& o) { outcome(o); });
 }
@@ -37,6 +38,7 @@ void LevelFiguresWatch::outcome(const LevelOutcome& outcome) {
   level_.won = outcome.result == "pass";
   level_.seconds = world_.clock().time - levelStart_;
   levels_.push_back(level_);
+  outcomeShown_ = true;
 }
 
 }  // namespace app

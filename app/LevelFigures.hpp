@@ -32,6 +32,9 @@ public:
 
   void afterFrame();  // the crowd of the frame just played
   const std::vector<LevelFigures>& levels() const { return levels_; }  // one per outcome
+  // The level under way has its crowd at the top and its outcome still to come: the boss
+  // fight, the game's busiest stretch.
+  bool finaleUnderWay() const { return level_.atTop && !outcomeShown_; }
 
 private:
   void outcome(const LevelOutcome& outcome);
@@ -41,6 +44,7 @@ private:
   engine::ListenerId outcomeListener_ = 0;
   double levelStart_ = 0;
   LevelFigures level_;  // of the level under way
+  bool outcomeShown_ = false;
   std::vector<LevelFigures> levels_;
 };
 

@@ -57,6 +57,8 @@ const char* usage() {
          "  --trace FILE          write the trace (JSON Lines)\n"
          "  --stats FILE          write engine counts and memory per level outcome (JSON Lines)\n"
          "  --seed N              seed of the random source (default 1)\n"
+         "  --fixed-step          with a window: step by a fixed 1/60 s a frame, as headless runs\n"
+         "                        do, whatever the display's rate (a slow one plays slowed down)\n"
          "  --screenshot FILE     save a PNG of the window after the last frame\n"
          "  --shot-at SECONDS:FILE save a PNG of the window once the game time reaches SECONDS\n"
          "                        (repeatable); the run steps by a fixed 1/60 s, as headless\n"
@@ -94,6 +96,7 @@ Options parseOptions(int argc, char** argv) {
     else if (arg == "--record") o.recordFile = value();
     else if (arg == "--trace") o.traceFile = value();
     else if (arg == "--stats") o.statsFile = value();
+    else if (arg == "--fixed-step") o.fixedStep = true;
     else if (arg == "--seed") o.seed = number<std::uint64_t>(arg, value(), 0);
     else if (arg == "--screenshot") o.screenshotFile = value();
     else if (arg == "--shot-at") o.shots.push_back(timedShot(arg, value()));

@@ -26,6 +26,7 @@ struct Options {
   std::optional<std::string> traceFile;
   std::optional<std::string> statsFile;
   std::uint64_t seed = 1;
+  bool fixedStep = false;  // a window's frames step by 1/60 s, not by the clock
   std::optional<std::string> screenshotFile;
   std::vector<TimedShot> shots;  // in the order given
   std::optional<std::string> socialProfile;

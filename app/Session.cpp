@@ -28,6 +28,7 @@
 #include "flow/PauseCtrl.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelOutcomes.hpp"
+#include "game/OutcomeSounds.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/files/Png.hpp"
@@ -61,12 +62,14 @@ void installSystems(engine::World& world, const std::filesystem::path& assets) {
   physics.setLayers(layers);
   engine::AnimatorSystem::install(world, assets);
   engine::UiSystem::install(world);
-  LevelOutcomes::install(world);
+  playOutcomeSounds(LevelOutcomes::install(world));
   try {
     engine::installScenes(world, assets, physics.layers().byName());
   } catch (const engine::LoadError& e) {
     throw Failure(e.what());
   }
+  // The boot scene alone would sit waiting for a level that can never come.
+  if (world.sceneManager().sceneCount() < 2) throw Failure("build.json: scenes: no level scene after the boot scene");
 }
 
 void saveScreenshot(const engine::Window& window, const std::string& file) {
@@ -138,7 +141,7 @@ int Session::finish() {
 void Session::setUp() {
   const std::filesystem::path assets = assetFolder();
   data_ = dataFolder(options_);
-  refuseOutputsOntoStores();
+  refuseOutputsOntoOwnFiles();
   registerComponents();
   std::optional<std::filesystem::path> profile;
   if (options_.socialProfile) profile = *options_.socialProfile;
@@ -170,7 +173,8 @@ void Session::setUp() {
   monitor_ = std::make_unique<RunMonitor>(*world_, options_.headless && !options_.quiet ? &std::cout : nullptr);
   figures_ = std::make_unique<LevelFiguresWatch>(*world_);
   installSystems(*world_, assets);
-  if (level_) playOnly(*world_, *level_);
+  std::string levelName;
+  if (level_) levelName = playOnly(*world_, *level_);
   installAudio(assets);
   PauseCtrl::allowed = window_ && !options_.autoplay;  // the bot has no hand for Resume
   input_ = &engine::Input::install(*world_);
@@ -181,39 +185,73 @@ void Session::setUp() {
       if (GameManager* gm = GameManager::live()) gm->gameObject().addComponent<LevelDebugKeys>();
     });
   if (!world_->sceneManager().loadNow(0)) throw Failure("the boot scene could not be loaded");
-  if (level_) cycleThroughOne(*world_);
+  if (level_) cycleThroughOne(*world_, levelName);
   // The overview is taken once the level has run a frame: its hives have spawned, its labels
   // show their values.
   if (options_.overview)
     world_->sceneManager().addLoadedListener([this](const engine::Scene& scene) { levelFrames_ = scene.buildIndex >= 1 ? 0 : -1; });
 
   // Headless, replayed and timed-shot runs step by a fixed 1/60 s so that they repeat exactly
-  // (a shot then shows the moment a headless run's trace names); a played window follows the
-  // clock (a long stall counts as a tenth of a second).
-  fixedStep_ = !window_ || options_.inputFile || !options_.shots.empty() || options_.overview;
+  // (a shot then shows the moment a headless run's trace names), and so does a window asked to
+  // (its frames then match a headless run's one for one); a played window follows the clock (a
+  // long stall counts as a tenth of a second).
+  fixedStep_ = !window_ || options_.fixedStep || options_.inputFile || !options_.shots.empty() || options_.overview;
   shots_ = options_.shots;
   std::stable_sort(shots_.begin(), shots_.end(), [](const TimedShot& a, const TimedShot& b) { return a.time < b.time; });
   last_ = std::chrono::steady_clock::now();
 }
 
-// An output file written over the game's own store would destroy the player's progress.
-void Session::refuseOutputsOntoStores() const {
-  std::vector<std::pair<const char*, std::string>> outputs;
-  if (options_.traceFile) outputs.emplace_back("--trace", *options_.traceFile);
-  if (options_.recordFile) outputs.emplace_back("--record", *options_.recordFile);
-  if (options_.statsFile) outputs.emplace_back("--stats", *options_.statsFile);
-  if (options_.screenshotFile) outputs.emplace_back("--screenshot", *options_.screenshotFile);
-  for (const TimedShot& shot : options_.shots) outputs.emplace_back("--shot-at", shot.file);
+namespace {
+
+// The same file by its path or as a link of it (a file that does not exist yet only by path).
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code kind;
+  // Devices and pipes (/dev/null, /dev/stdout) take several writers as they always do.
+  if (std::filesystem::exists(a, kind) && !std::filesystem::is_regular_file(a, kind)) return false;
+  std::error_code ea, eb, ec;
+  const auto canonicalA = std::filesystem::weakly_canonical(a, ea), canonicalB = std::filesystem::weakly_canonical(b, eb);
+  return (!ea && !eb && canonicalA == canonicalB) || std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+// An output file written over the game's own store would destroy the player's progress; one
+// written over an input (a recording replayed) destroys it before it is read; two outputs on
+// one file write over each other.
+void Session::refuseOutputsOntoOwnFiles() const {
+  struct Output {
+    const char* option;
+    std::string file;
+    bool streamed;  // written as the run goes, not replaced whole at once
+  };
+  std::vector<Output> outputs;
+  if (options_.traceFile) outputs.push_back({"--trace", *options_.traceFile, true});
+  if (options_.recordFile) outputs.push_back({"--record", *options_.recordFile, true});
+  if (options_.statsFile) outputs.push_back({"--stats", *options_.statsFile, true});
+  if (options_.screenshotFile) outputs.push_back({"--screenshot", *options_.screenshotFile, false});
+  for (const TimedShot& shot : options_.shots) outputs.push_back({"--shot-at", shot.file, false});
   for (const char* store : {platform::prefs::PreferenceStore::fileName, platform::outbox::Outbox::fileName})
     for (const char* suffix : {"", "-wal", "-shm"}) {
       const auto kept = data_ / (std::string(store) + suffix);
-      for (const auto& [option, file] : outputs) {
-        std::error_code ec;
-        const bool same = std::filesystem::weakly_canonical(file, ec) == std::filesystem::weakly_canonical(kept, ec) ||
-                          std::filesystem::equivalent(file, kept, ec);
-        if (same) throw UsageError(std::string(option) + " " + file + " is the game's own " + store + "; choose another file");
-      }
+      for (const Output& output : outputs)
+        if (sameFile(output.file, kept))
+          throw UsageError(std::string(output.option) + " " + output.file + " is the game's own " + store + "; choose another file");
     }
+  std::vector<std::pair<const char*, std::string>> inputs;
+  if (options_.inputFile) inputs.emplace_back("--input", *options_.inputFile);
+  if (options_.socialProfile) inputs.emplace_back("--social-profile", *options_.socialProfile);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const Output& output = outputs[i];
+    auto refuse = [&](const char* other) {
+      throw UsageError(std::string(output.option) + " " + output.file + " is also the " + other + " file; choose another file");
+    };
+    for (const auto& [input, read] : inputs)
+      if (sameFile(output.file, read)) refuse(input);
+    // Pictures replace a file whole, so several may name one; a file written as the run goes
+    // shares with nothing.
+    for (std::size_t j = 0; j < i; ++j)
+      if ((output.streamed || outputs[j].streamed) && sameFile(output.file, outputs[j].file)) refuse(outputs[j].option);
+  }
 }
 
 // The game's sounds, each one played traced. Only a window is heard: a headless run opens no
@@ -268,7 +306,9 @@ bool Session::step() {
   if (trace_) trace_->afterFrame();
   figures_->afterFrame();
   if (takeOverview()) return true;
-  if (window_ && !savingNoticeShown_ && platform_->failedSaves() > 0) {
+  // Said once, whether saves fail or the data folder takes none (a level played with --level
+  // keeps nothing on purpose).
+  if (window_ && !savingNoticeShown_ && (platform_->failedSaves() > 0 || (!level_ && !platform_->saving()))) {
     showScreenMessage(*world_, "progress is not being saved", MessageKind::Strip);
     savingNoticeShown_ = true;
   }
@@ -300,6 +340,8 @@ const std::vector<LevelFigures>& Session::levels() const {
   static const std::vector<LevelFigures> none;
   return figures_ ? figures_->levels() : none;
 }
+
+bool Session::finaleUnderWay() const { return figures_ && figures_->finaleUnderWay(); }
 
 void Session::takeDueShots() {
   if (!window_) return;

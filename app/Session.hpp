@@ -47,10 +47,13 @@ public:
   int finish();   // the exit status: 0, or that of the failure (a cut-off output file is one)
 
   const std::vector<LevelFigures>& levels() const;  // the figures of every level outcome so far
+  // The level under way has its crowd at the top and its outcome to come (the boss fight).
+  // Asked before a frame, it says whether that frame is one of the finale's.
+  bool finaleUnderWay() const;
 
 private:
   void setUp();
-  void refuseOutputsOntoStores() const;
+  void refuseOutputsOntoOwnFiles() const;
   void installAudio(const std::filesystem::path& assets);
   void installInput();
   bool step();  // true when this was the run's last frame

@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <new>
 
+// Kept out of line: inlined into a caller, GCC pairs the malloc and free below with that
+// caller's new and delete and reports a mismatch, and reads the size word in front of the block
+// as an out-of-bounds subscript of the caller's object.
+
 inline std::atomic<long long> gLiveBytes{0};
 inline std::atomic<long long> gNewCalls{0};
 inline std::atomic<long long> gBulletAllocations{0};
 
-void* operator new(std::size_t n) {
+[[gnu::noinline]] void* operator new(std::size_t n) {
   void* p = std::malloc(n + 16);
   if (!p) throw std::bad_alloc();
   *static_cast<std::size_t*>(p) = n;
@@ -20,7 +24,7 @@ void* operator new(std::size_t n) {
   ++gNewCalls;
   return static_cast<char*>(p) + 16;
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   if (!p) return;
   char* base = static_cast<char*>(p) - 16;
   gLiveBytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(base));

@@ -22,9 +22,7 @@ std::filesystem::path freshFolder() {
   auto dir = std::filesystem::temp_directory_path() / ("swarmclimb-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  // Each run starts as a fresh program would: no keys registered yet, no console noise.
-  VELD::HardData<int>::keyList.clear();
-  VELD::HardData<bool>::keyList.clear();
+  // No console noise; the services installed with the folder bring empty key lists.
   platform::log::setConsole(false);
   return dir;
 }
@@ -51,7 +49,6 @@ void BM_HardDataRead(benchmark::State& state) {
   Data data;
   data.prefs.setInt("LEVEL_INDEX", 7);
   for (auto _ : state) {
-    VELD::HardData<int>::keyList.clear();
     VELD::HardData<int> level("LEVEL_INDEX", 0);
     benchmark::DoNotOptimize(level.value());
   }

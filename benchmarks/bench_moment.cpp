@@ -8,7 +8,6 @@
 #include "app/Session.hpp"
 #include "benchmarks/Callgrind.hpp"
 #include "benchmarks/CountingNew.hpp"
-#include "game/GameManager.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <benchmark/benchmark.h>
@@ -56,17 +55,14 @@ Moment playLevelFour(bool countInstructions) {
   Moment moment;
   {
     app::Session session(options);
-    bool top = false, more = session.start();
+    bool more = session.start();
     while (more) {
-      if (!top) {
-        const GameManager* manager = GameManager::live();
-        top = manager && manager->topreached;
-        if (top && countInstructions) CALLGRIND_ZERO_STATS;
-      }
+      const bool finale = session.finaleUnderWay();
+      if (finale && countInstructions && moment.frameMs.empty()) CALLGRIND_ZERO_STATS;
       const long long ours = gNewCalls, bullet = gBulletAllocations;
       const double t0 = threadMs();
       more = session.frame();
-      if (!top) continue;
+      if (!finale) continue;
       moment.frameMs.push_back(threadMs() - t0);
       moment.ourAllocations += gNewCalls - ours;
       moment.bulletAllocations += gBulletAllocations - bullet;

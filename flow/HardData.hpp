@@ -5,15 +5,19 @@
 //   level.setValue(level + 1);  // stored at once
 // Stored forms: bool as int 1/0 (any non-zero int reads as true), int, float and string as
 // themselves, a date-time as "2024##3##5##7##8##9" (see DateTimeText.hpp).
+// Each value registers its key with the run (services::registeredKeys()); a key taken while
+// another live value of the same T holds it is warned about, as the two share one store entry.
 #include "flow/DateTimeText.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "services/PlatformServices.hpp"
+#include "services/RegisteredKeys.hpp"
 
-#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace VELD {
@@ -23,16 +27,18 @@ class HardData {
 public:
   enum class SettingTypes : std::int32_t { _bool = 0, _int = 1, _float = 2, _string = 3, _dateTime = 4, _UNDEFINEDTYPE = 5 };
 
-  // Every key registered by a HardData of this T, in construction order, duplicates included.
-  static inline std::vector<std::string> keyList;
+  // Every key registered by a HardData of this T in this run, in construction order, duplicates included.
+  static const std::vector<std::string>& keyList() { return services::registeredKeys()->list(typeid(T)); }
 
-  HardData(std::string Key, T initValue) : savedKey(std::move(Key)), localValue(std::move(initValue)), type(kindOf()) {
+  HardData(std::string Key, T initValue)
+      : savedKey(std::move(Key)), localValue(std::move(initValue)), type(kindOf()), keys(services::registeredKeys()) {
     if (type == SettingTypes::_UNDEFINEDTYPE) platform::log::error("Undefined setting type!!!");
-    if (std::find(keyList.begin(), keyList.end(), savedKey) != keyList.end())
-      platform::log::warning("Duplicate keys: {}!", savedKey);
-    keyList.push_back(savedKey);
+    if (keys->take(typeid(T), savedKey)) platform::log::warning("Duplicate keys: {}!", savedKey);
     loadFromPref();
   }
+  ~HardData() { keys->giveBack(typeid(T), savedKey); }
+  HardData(const HardData&) = delete;
+  HardData& operator=(const HardData&) = delete;
 
   const T& value() const { return localValue; }
   void setValue(T newValue) {
@@ -48,7 +54,7 @@ public:
   static void ResetAllHardData() {
     auto* store = services::preferenceStore();
     if (!store) return;
-    for (const auto& key : keyList) store->deleteKey(key);
+    for (const auto& key : keyList()) store->deleteKey(key);
   }
 
 private:
@@ -119,6 +125,7 @@ private:
   std::string savedKey;
   T localValue;
   SettingTypes type;
+  std::shared_ptr<services::RegisteredKeys> keys;  // the run this value took its key from
 };
 
 }  // namespace VELD

@@ -7,15 +7,16 @@ void LevelNumberText::fields(engine::FieldVisitor& v) {
   v.field("prefix", prefix);
 }
 
-std::optional<long long> currentLevelNumber() {
+std::optional<std::string> currentLevelName(const std::string& prefix) {
   const SceneLoadController* loader = SceneLoadController::instance.live();
   if (!loader) return std::nullopt;
-  return static_cast<long long>(loader->levelIndex()) + 1;
+  if (!loader->levelname.empty()) return loader->levelname;
+  return prefix + std::to_string(static_cast<long long>(loader->levelIndex()) + 1);
 }
 
 void LevelNumberText::start() {
-  const auto number = currentLevelNumber();
+  const auto name = currentLevelName(prefix);
   engine::Label* shown = label.get();
-  if (!number || !shown) return;
-  shown->text = prefix + std::to_string(*number);
+  if (!name || !shown) return;
+  shown->text = *name;
 }

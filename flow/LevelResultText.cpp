@@ -11,8 +11,8 @@ void LevelResultText::fields(engine::FieldVisitor& v) {
   v.field("progressbar", progressbar);
 }
 
-std::string LevelResultText::describe(long long levelNumber, bool won, int climbers, float progress) {
-  std::string text = "Level " + std::to_string(levelNumber) + "\n";
+std::string LevelResultText::describe(const std::string& levelName, bool won, int climbers, float progress) {
+  std::string text = levelName + "\n";
   if (won) return text + std::to_string(climbers) + (climbers == 1 ? " climber left" : " climbers left");
   return text + "You got " + std::to_string(static_cast<int>(std::lround(progress * 100))) + "% of the way up";
 }
@@ -22,6 +22,6 @@ void LevelResultText::onEnable() {
   if (!shown) return;
   const GameManager* gm = GameManager::live();
   const engine::Image* bar = progressbar.get();
-  shown->text = describe(currentLevelNumber().value_or(1), passed, gm ? static_cast<int>(gm->playercrowd.size()) : 0,
+  shown->text = describe(currentLevelName().value_or("Level 1"), passed, gm ? static_cast<int>(gm->playercrowd.size()) : 0,
                          bar ? bar->fillAmount() : 0.0f);
 }

@@ -20,5 +20,5 @@ class LevelResultText : public engine::Behaviour {
   void onEnable() override;
 
   // "Level 3\n22 climbers left" or "Level 3\nYou got 64% of the way up".
-  static std::string describe(long long levelNumber, bool passed, int climbers, float progress);
+  static std::string describe(const std::string& levelName, bool passed, int climbers, float progress);
 };

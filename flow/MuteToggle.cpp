@@ -8,21 +8,17 @@ void MuteToggle::fields(engine::FieldVisitor& v) {
   v.field("caption", caption);
 }
 
-VELD::HardData<bool>& MuteToggle::muted() {
-  static VELD::HardData<bool> value(kKey, false);
-  return value;
-}
-
 void MuteToggle::start() {
+  muted = std::make_unique<VELD::HardData<bool>>(kKey, false);
   apply();
   if (engine::Button* b = button.get())
     b->onClick.addListener([this] {
-      muted().setValue(!muted().value());
+      muted->setValue(!muted->value());
       apply();
     });
 }
 
 void MuteToggle::apply() {
-  if (engine::AudioSystem* audio = world().system<engine::AudioSystem>()) audio->setMuted(muted().value());
-  if (engine::Label* c = caption.get()) c->text = muted().value() ? "SOUND OFF" : "SOUND ON";
+  if (engine::AudioSystem* audio = world().system<engine::AudioSystem>()) audio->setMuted(muted->value());
+  if (engine::Label* c = caption.get()) c->text = muted->value() ? "SOUND OFF" : "SOUND ON";
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The start panel's sound switch: a button whose caption says whether sound is on. The choice
 // is kept in the preference store under "SOUND_MUTED" and applied to the world's audio. Every
-// level's panel has one; they share one persistent value, the key's single owner.
+// level's panel has one, reading the choice when its level starts.
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
 #include "flow/HardData.hpp"
 
+#include <memory>
 
 class MuteToggle : public engine::Behaviour {
   SWARM_COMPONENT(MuteToggle)
@@ -21,6 +22,6 @@ class MuteToggle : public engine::Behaviour {
   void start() override;
 
 private:
-  static VELD::HardData<bool>& muted();  // made on first use, by the first level's start
+  std::unique_ptr<VELD::HardData<bool>> muted;  // made before the first frame
   void apply();
 };

@@ -7,6 +7,7 @@
 #include "flow/MuteToggle.hpp"
 #include "flow/PauseCtrl.hpp"
 #include "flow/SceneLoadController.hpp"
+#include "flow/TimedNotice.hpp"
 #include "flow/TutCtrl.hpp"
 #include "flow/UICtrl.hpp"
 
@@ -20,4 +21,5 @@ void registerFlowComponents() {
   registry.add<LevelResultText>();
   registry.add<MuteToggle>();
   registry.add<PauseCtrl>();
+  registry.add<TimedNotice>();
 }

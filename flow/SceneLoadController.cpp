@@ -73,10 +73,14 @@ int SceneLoadController::sceneNumber() const {
 
 void SceneLoadController::loadlevel() {
   InterstitialAdShowRequest();
-  AnalyticsControllerOriginal::LogEvent_LevelStarted(levelIndex() + 1);
   const int scene = sceneNumber();
-  platform::log::info("start level called by {}", scene);
-  if (scene >= 1) world().sceneManager().load(scene);
+  if (scene < 1) return;  // no level scene in the build: said at start, nothing to start
+  // The start is reported once the scene has been built, just before it replaces this one: a
+  // level file that cannot be built is never reported as a level started.
+  world().sceneManager().load(scene, [level = levelIndex() + 1, scene] {
+    AnalyticsControllerOriginal::LogEvent_LevelStarted(level);
+    platform::log::info("start level called by {}", scene);
+  });
 }
 
 bool SceneLoadController::ready() const {

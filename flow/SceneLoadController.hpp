@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 
 class SceneLoadController : public engine::Behaviour {
   SWARM_COMPONENT(SceneLoadController)
@@ -18,6 +19,9 @@ class SceneLoadController : public engine::Behaviour {
   int numlevels = 4;
   std::unique_ptr<VELD::HardData<int>> leveldata;  // made by the start sequence
   float AdFreq = 0;
+  // The screens' name for the level when it is not "Level " + the level number: a scene played
+  // on its own keeps its one name whatever the index says. Set by the program, not in scenes.
+  std::string levelname;
 
   void fields(engine::FieldVisitor& v) override;
   void methods(engine::MethodVisitor& v) override;

@@ -1,6 +1,5 @@
 #include "flow/UICtrl.hpp"
 
-#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "game/LevelOutcomes.hpp"
@@ -80,13 +79,11 @@ void UICtrl::onStartPressed() {
 
 void UICtrl::win() {
   setActive(passpanel, true);
-  engine::AudioSystem::play("win");
   tellOutcome(world(), "pass");
 }
 
 void UICtrl::lose() {
   setActive(failpanel, true);
-  engine::AudioSystem::play("lose");
   tellOutcome(world(), "fail");
   if (auto* l = loader()) l->LevelFailed();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The platform services the game's components reach: the preference store, the social and
 // attribution SDKs and the application data folder.
-// The app installs them at start-up; tests install their own around each case. A missing
+// The app installs them at start-up; tests install their own around each case. Each installed
+// set is a run of its own: its own lists of registered keys, its own notices. A missing
 // service is allowed (values then last for the run only, app events are dropped) and is
-// said once in the log, so a half-wired program still plays.
+// said once per run in the log, so a half-wired program still plays.
 namespace platform::prefs {
 class PreferenceStore;
 }
@@ -15,9 +16,12 @@ class AttributionSdk;
 }
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace services {
+
+class RegisteredKeys;
 
 struct PlatformServices {
   platform::prefs::PreferenceStore* prefs = nullptr;
@@ -28,7 +32,7 @@ struct PlatformServices {
   static const PlatformServices& current();
 };
 
-// Installs a set of services for its lifetime and puts the previous set back afterwards.
+// Installs a set of services, as a new run, for its lifetime and puts the previous run back afterwards.
 class ScopedPlatformServices {
 public:
   explicit ScopedPlatformServices(PlatformServices services);
@@ -36,8 +40,11 @@ public:
   ScopedPlatformServices(const ScopedPlatformServices&) = delete;
   ScopedPlatformServices& operator=(const ScopedPlatformServices&) = delete;
 
+  struct Run;
+
 private:
-  PlatformServices previous_;
+  std::unique_ptr<Run> run_;
+  Run* previous_;
 };
 
 // The installed store, or null after saying once that values are kept in memory only.
@@ -48,5 +55,8 @@ platform::social::SocialSdk* socialSdk();
 platform::attribution::AttributionSdk* attributionSdk();
 // The installed data folder, or nullopt after saying once that files are not kept.
 std::optional<std::filesystem::path> dataFolder();
+// The keys this run's persistent values registered; shared, so that a value that outlives its
+// run still gives its key back to the lists it took it from.
+std::shared_ptr<RegisteredKeys> registeredKeys();
 
 }  // namespace services

@@ -14,16 +14,19 @@
 
 namespace {
 
-EM_JS(void, pageFrameDone, (), { Module.frameDone(); });
+EM_JS(void, pageFrameDone, (double ms, bool finale), { Module.frameDone(ms, finale); });
 EM_JS(void, pageRunOver, (int status), { Module.runOver(status); });
 
 std::unique_ptr<app::Session> session;
 
+// Each frame's main-thread time (fixed steps, updates, animator, draw submission) goes to the
+// page, marked when it is one of the boss fight's: what a phone's frame budget is judged by.
 void frame() {
-  if (session->frame()) {
-    pageFrameDone();
-    return;
-  }
+  const bool finale = session->finaleUnderWay();
+  const double start = emscripten_get_now();
+  const bool more = session->frame();
+  pageFrameDone(emscripten_get_now() - start, finale);
+  if (more) return;
   emscripten_cancel_main_loop();
   const int status = session->finish();
   session.reset();  // closes the stores before the last flush

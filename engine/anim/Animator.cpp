@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace engine {
 namespace {
@@ -23,12 +22,6 @@ std::string_view kindName(Type t) {
     case Type::Int: return "int";
   }
   return "?";
-}
-
-// Unknown names and missing parts are reported once each, not every frame.
-bool firstTime(const std::string& key) {
-  static std::set<std::string> seen;
-  return seen.insert(key).second;
 }
 
 Transform* findChild(Transform& root, std::string_view path) {
@@ -58,7 +51,7 @@ void Animator::fields(FieldVisitor& v) {
 void Animator::awake() {
   if (auto* system = world().system<AnimatorSystem>())
     system->add(*this);
-  else if (firstTime("no-system"))
+  else if (world().firstReport("anim|no-system"))
     platform::log::error("{}: Animator needs the animator system; call AnimatorSystem::install(world)", gameObject().path());
 }
 
@@ -91,7 +84,7 @@ bool Animator::bind() {
   targets_.reserve(data_->bindings.size());
   for (auto& path : data_->bindings) {
     Transform* t = findChild(transform(), path);
-    if (!t && firstTime(data_->source + "|" + gameObject().path() + "|" + path))
+    if (!t && world().firstReport("anim|" + data_->source + "|" + gameObject().path() + "|" + path))
       platform::log::warning("{}: {} keys \"{}\", which is not a child of this object", gameObject().path(), data_->source, path);
     targets_.emplace_back(t);
   }
@@ -107,7 +100,7 @@ int Animator::parameter(std::string_view name, Type type) {
   if (!bind()) return -1;
   const int i = data_->findParameter(name);
   if (i >= 0 && data_->parameters[i].type == type) return i;
-  if (firstTime(data_->source + "|" + std::string(name) + "|" + std::string(kindName(type)))) {
+  if (world().firstReport("anim|" + data_->source + "|" + std::string(name) + "|" + std::string(kindName(type)))) {
     if (i < 0)
       platform::log::warning("{}: {} has no parameter \"{}\"", gameObject().path(), data_->source, name);
     else

@@ -4,7 +4,6 @@
 #include "engine/core/World.hpp"
 #include "platform/log/Log.hpp"
 
-#include <set>
 #include <string>
 
 namespace engine {
@@ -28,9 +27,7 @@ bool Component::callMethod(std::string_view name, const MethodArgument& argument
   MethodVisitor call(name, argument);
   methods(call);
   if (call.matched()) return true;
-  static std::set<std::string> warned;
-  std::string key = std::string(typeName()) + "." + std::string(name);
-  if (!warned.insert(key).second) return false;
+  if (!world().firstReport("method|" + std::string(typeName()) + "." + std::string(name))) return false;
   if (!call.found())
     platform::log::warning("{}: no method \"{}\" on {}", owner_->path(), name, typeName());
   else

@@ -35,10 +35,16 @@ public:
   ListenerId addLoadedListener(std::function<void(const Scene&)> listener) { return loaded_.add(std::move(listener)); }
   void removeLoadedListener(ListenerId id) { loaded_.remove(id); }
 
+  // Told once a requested scene has been built, before it replaces the current one; never
+  // told when the file could not be built. What is reported about the load belongs here, so
+  // that nothing is reported for a scene that never came.
+  using BuiltListener = std::function<void()>;
+
   // Loads at the end of this frame. An index outside the build list is logged and ignored.
-  void load(int buildIndex);
+  // A later request in the same frame replaces this one, its listener with it.
+  void load(int buildIndex, BuiltListener built = {});
   // Loads now (outside a frame: at start-up and in tests). False if it failed.
-  bool loadNow(int buildIndex);
+  bool loadNow(int buildIndex, const BuiltListener& built = {});
 
   const Scene& activeScene() const { return active_; }
 
@@ -58,6 +64,7 @@ private:
   Builder builder_;
   Listeners<const Scene&> loaded_;
   std::optional<int> pending_;
+  BuiltListener pendingBuilt_;
   std::optional<std::string> failedLoad_;
   Scene active_;
 };

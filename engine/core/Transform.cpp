@@ -91,11 +91,20 @@ glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
+// Built directly: the same numbers as translate * rotate * scale, without two 4x4 products.
 glm::mat4 Transform::localMatrix() const {
-  return glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  return glm::mat4(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f), glm::vec4(r[2] * localScale_.z, 0.0f),
+                   glm::vec4(localPosition_, 1.0f));
 }
 
-glm::mat4 Transform::localToWorld() const { return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix(); }
+glm::mat4 Transform::localToWorld() const { return parent_ ? affineProduct(parent_->localToWorld(), localMatrix()) : localMatrix(); }
+
+glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
+  const glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
+  const auto column = [&](int j) { return a0 * b[j][0] + a1 * b[j][1] + a2 * b[j][2]; };
+  return glm::mat4(glm::vec4(column(0), 0.0f), glm::vec4(column(1), 0.0f), glm::vec4(column(2), 0.0f), glm::vec4(column(3) + a3, 1.0f));
+}
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
   glm::vec3 p = localRotation_ * (local * localScale_) + localPosition_;

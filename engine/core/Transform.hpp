@@ -71,6 +71,10 @@ private:
   detail::ColliderRecord* colliders_ = nullptr;
 };
 
+// a * b for two matrices whose last row is 0 0 0 1 (every transform's), at under half the cost
+// of a full 4x4 product and with the same result.
+glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b);
+
 // Euler angles in degrees, applied about Z, then X, then Y (the usual editor convention).
 glm::quat eulerDegrees(glm::vec3 degrees);
 glm::vec3 toEulerDegrees(glm::quat q);

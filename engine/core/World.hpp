@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -81,6 +82,10 @@ public:
 
   // Runs fn at the start of the next frame, on the game thread.
   void post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+
+  // True the first time `key` is given to this world: what is reported once (an unknown method
+  // or trigger name) is reported once per run, and again by the next world in the process.
+  bool firstReport(std::string key) { return reported_.insert(std::move(key)).second; }
 
   struct Clock {
     double time = 0;
@@ -158,6 +163,7 @@ private:
   std::vector<std::unique_ptr<ScheduledSequence>> sequences_;
   std::vector<ScheduledInvoke> invokes_;
   std::vector<std::function<void()>> posted_;
+  std::set<std::string> reported_;
   bool needsCompact_ = false;
   bool inFrame_ = false;
   bool paused_ = false;

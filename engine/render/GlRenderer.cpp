@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.hpp"
 
 #include "engine/render/LabelLayout.hpp"
+#include "engine/render/TextLayout.hpp"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string_view>
 
 namespace engine {
@@ -280,7 +280,7 @@ void GlRenderer::drawUi(const std::vector<UiItem>& items, int width, int height)
   batchMode_ = 0;
   for (const UiItem& item : items) {
     if (item.kind == UiItem::Kind::Text) {
-      addText(item);
+      addText(item, {static_cast<float>(width), static_cast<float>(height)});
       continue;
     }
     flush(item.texture.key ? textureFor(item.texture) : white_, 0);
@@ -291,32 +291,11 @@ void GlRenderer::drawUi(const std::vector<UiItem>& items, int width, int height)
   glBindVertexArray(0);
 }
 
-void GlRenderer::addText(const UiItem& item) {
-  // Lines are stacked and centred vertically in the rect.
-  std::vector<std::string> lines;
-  std::stringstream in(item.text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (lines.empty()) return;
-  const FontAtlas::Sheet& sheet = font_.sheet(item.pixelSize);
-  flush(fontTexture(sheet), 1);
-  const float scale = item.pixelSize / static_cast<float>(sheet.size);
-  const float lineHeight = item.pixelSize * 1.15f;
-  const float block = lineHeight * static_cast<float>(lines.size());
-  const int column = static_cast<int>(item.align) % 3, row = static_cast<int>(item.align) / 3;  // left/centre/right, top/middle/bottom
-  float y = row == 0 ? item.rect.y : row == 2 ? item.rect.y + item.rect.w - block : item.rect.y + (item.rect.w - block) * 0.5f;
-  for (const std::string& line : lines) {
-    const float w = font_.measure(line, item.pixelSize);
-    float x = column == 0 ? item.rect.x : column == 2 ? item.rect.x + item.rect.z - w : item.rect.x + (item.rect.z - w) * 0.5f;
-    const float baseline = y + (lineHeight - item.pixelSize) * 0.5f + sheet.ascent * scale;
-    for (unsigned char c : line) {
-      if (c < 32 || c > 126) continue;
-      const FontAtlas::Quad& q = sheet.quads[c - 32];
-      addQuad(x + q.p0.x * scale, baseline + q.p0.y * scale, x + q.p1.x * scale, baseline + q.p1.y * scale,
-              {q.uv0.x, q.uv0.y, q.uv1.x, q.uv1.y}, item.color);
-      x += sheet.advance[c - 32] * scale;
-    }
-    y += lineHeight;
-  }
+void GlRenderer::addText(const UiItem& item, glm::vec2 screen) {
+  layoutText(item, font_, screen, glyphs_);
+  if (glyphs_.empty()) return;
+  flush(fontTexture(font_.sheet(item.pixelSize)), 1);
+  for (const GlyphQuad& g : glyphs_) addQuad(g.corners.x, g.corners.y, g.corners.z, g.corners.w, g.uv, item.color);
 }
 
 unsigned GlRenderer::textureFor(const TextureView& t) {

@@ -8,6 +8,7 @@
 #include "engine/render/Frustum.hpp"
 #include "engine/render/MeshDetail.hpp"
 #include "engine/render/Shader.hpp"
+#include "engine/render/TextLayout.hpp"
 
 #include <map>
 #include <memory>
@@ -51,7 +52,7 @@ private:
   MeshBuffers upload(const MeshData& mesh);
   void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, bool cullBackFaces);
   void drawUi(const std::vector<UiItem>& items, int width, int height);
-  void addText(const UiItem& item);
+  void addText(const UiItem& item, glm::vec2 screen);
   void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c);
   void flush(unsigned texture, int mode);
   unsigned textureFor(const TextureView& t);
@@ -64,6 +65,7 @@ private:
   std::array<std::vector<MeshBuffers>, kMeshCount> meshes_;  // by shape, then detail, finest first
   unsigned uiVao_ = 0, uiVbo_ = 0, white_ = 0;
   std::vector<UiVertex> uiVertices_;
+  std::vector<GlyphQuad> glyphs_;  // one text's, kept for its room
   // One shape's instances in view, by detail, uploaded as they are.
   std::array<std::vector<MeshInstance>, kRoundDetails.size()> visible_;
   std::map<const void*, GpuTexture> textures_;

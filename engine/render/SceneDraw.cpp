@@ -66,7 +66,7 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
   auto visit = [&](auto& self, GameObject& go, int canvasIndex, const glm::mat4* parentWorld) -> void {
     if (!go.activeInHierarchy()) return;
     const glm::mat4 local = go.transform().localMatrix();
-    const glm::mat4 toWorld = parentWorld ? *parentWorld * local : local;
+    const glm::mat4 toWorld = parentWorld ? affineProduct(*parentWorld, local) : local;
     for (auto& c : go.components()) {
       CanvasItems* canvas = canvasIndex >= 0 ? &canvases[static_cast<std::size_t>(canvasIndex)] : nullptr;
       if (!c->enabled() || c->destroyed()) continue;

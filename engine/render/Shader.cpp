@@ -57,7 +57,13 @@ Shader::Shader(const std::string& vertex, const std::string& fragment) {
 Shader::~Shader() { glDeleteProgram(program_); }
 
 void Shader::use() const { glUseProgram(program_); }
-int Shader::uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+int Shader::uniform(const char* name) const {
+  for (const auto& [known, location] : locations_)
+    if (known == name) return location;
+  const int location = glGetUniformLocation(program_, name);
+  locations_.emplace_back(name, location);
+  return location;
+}
 void Shader::set(const char* name, const glm::mat4& m) const { glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m)); }
 void Shader::set(const char* name, const glm::vec4& v) const { glUniform4fv(uniform(name), 1, glm::value_ptr(v)); }
 void Shader::set(const char* name, const glm::vec3& v) const { glUniform3fv(uniform(name), 1, glm::value_ptr(v)); }

@@ -5,6 +5,8 @@
 #include <glm/vec4.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,8 @@ public:
 
 private:
   unsigned program_ = 0;
+  // Each name's location, asked of GL once: a browser's GL call costs a trip out of the program.
+  mutable std::vector<std::pair<std::string, int>> locations_;
 };
 
 }  // namespace engine

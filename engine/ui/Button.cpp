@@ -20,9 +20,8 @@ void Button::awake() {
     ui->add(*this);
     return;
   }
-  static bool reported = false;
-  if (!reported) platform::log::error("{}: Button needs the UI system; call UiSystem::install(world)", gameObject().path());
-  reported = true;
+  if (world().firstReport("button|no-system"))
+    platform::log::error("{}: Button needs the UI system; call UiSystem::install(world)", gameObject().path());
 }
 
 bool Button::hit(glm::vec2 p) const {

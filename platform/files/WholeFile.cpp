@@ -60,11 +60,14 @@ void removeStaleTemporaries(const fs::path& file) {
 }  // namespace
 
 std::optional<Bytes> readFile(const fs::path& file, std::string& error, std::size_t maxBytes) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a named pipe that nobody writes to would hold the open, and the
+  // game, for ever. Read as usual after that: such a pipe reads as empty.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = lastError();
     return std::nullopt;
   }
+  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);

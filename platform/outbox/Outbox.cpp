@@ -47,6 +47,11 @@ bool Outbox::record(std::string type, nlohmann::json payload) {
     log::error("outbox: cannot record {}: {}", entry.type, insert_.error());
     entry.sequence = 0;
     ++failedWrites_;
+  } else if (db_.writesLost()) {
+    // In memory, or in a file removed since: not stored (said once).
+    entry.sequence = 0;
+    ++failedWrites_;
+    stored = false;
   }
   // A listener may remove itself while being told.
   auto listeners = listeners_;

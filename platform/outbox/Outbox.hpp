@@ -23,8 +23,9 @@ public:
   explicit Outbox(const std::filesystem::path& file, Clock clock = {});
 
   // Stores the record and then tells the listeners (also when storing failed: the event was
-  // sent all the same, and the record they hear of has no sequence number). False, with an
-  // error line, when it could not be stored.
+  // sent all the same, and the record they hear of has no sequence number). False when it
+  // could not be stored: with an error line, or, in an outbox whose file could not be opened
+  // or was removed since (said once), kept for the run only.
   bool record(std::string type, nlohmann::json payload);
 
   // Returns an id for removeListener.

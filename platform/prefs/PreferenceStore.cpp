@@ -92,7 +92,10 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
 }
 
 bool PreferenceStore::commit(sqlite::Statement& statement, std::string_view key) {
-  if (statement.run()) return true;
+  if (statement.run()) {
+    if (db_.writesLost()) ++failedWrites_;  // said once; the value still lives for the run
+    return true;
+  }
   log::error("preferences: cannot write \"{}\": {}", key, statement.error());
   ++failedWrites_;
   return false;

@@ -42,7 +42,8 @@ public:
 
   // False when the file could not be used and values last only for this run.
   bool persistent() const { return db_.persistent(); }
-  // Writes that failed since the store was opened.
+  // Writes that failed since the store was opened; in a store whose file could not be opened,
+  // or was removed since, every write (it lasts for the run only).
   int failedWrites() const { return failedWrites_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/sqlite/Database.hpp"
 
 #include "platform/log/Log.hpp"
+#include "platform/sqlite/WalHeader.hpp"
 
 #include <ctime>
 #include <utility>
@@ -82,12 +83,19 @@ std::string utcStamp() {
   return text;
 }
 
-// Moves the file and its journal companions out of the way; returns the new main path.
-fs::path moveAside(const fs::path& file, std::string& error) {
+// "<file>.corrupt-<UTC time>", numbered when that is taken.
+fs::path asideName(const fs::path& file) {
   std::string base = file.string() + ".corrupt-" + utcStamp();
   fs::path target = base;
   std::error_code ec;
   for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+  return target;
+}
+
+// Moves the file and its journal companions out of the way; returns the new main path.
+fs::path moveAside(const fs::path& file, std::string& error) {
+  const fs::path target = asideName(file);
+  std::error_code ec;
   fs::rename(file, target, ec);
   if (ec) {
     error = ec.message();
@@ -99,6 +107,24 @@ fs::path moveAside(const fs::path& file, std::string& error) {
     if (fs::exists(companion, ec)) fs::rename(companion, target.string() + suffix, ec);
   }
   return target;
+}
+
+// SQLite would drop a log with a damaged header unseen, and the writes it held with it: the log
+// is kept beside the file for recovery, said once, and the store goes on from the file itself.
+void setAsideDamagedLog(const fs::path& file) {
+  const fs::path wal = file.string() + "-wal";
+  if (!walHeaderDamaged(wal)) return;
+  const fs::path target = asideName(wal);
+  std::error_code ec;
+  fs::rename(wal, target, ec);
+  if (ec) {
+    log::error("{}: its write-ahead log is damaged and cannot be moved aside ({}); the writes it held are lost",
+               file.string(), ec.message());
+    return;
+  }
+  fs::remove(file.string() + "-shm", ec);  // the index of the log that is gone
+  log::error("{}: its write-ahead log is damaged; moved aside to {}: the writes it held are not in the store",
+             file.string(), target.string());
 }
 
 }  // namespace
@@ -114,8 +140,9 @@ Database Database::open(const fs::path& file, std::string_view schema, std::stri
 
   if (fs::is_symlink(file, ec)) {
     failure = {"it is a symbolic link, which is not followed", false};
-  } else if (sqlite3* db = tryOpen(literalPath(file), schema, probe, failure)) {
-    return Database(db, file, true);
+  } else {
+    setAsideDamagedLog(file);
+    if (sqlite3* db = tryOpen(literalPath(file), schema, probe, failure)) return Database(db, file, true);
   }
 
   fs::path moved;
@@ -142,6 +169,10 @@ Database Database::open(const fs::path& file, std::string_view schema, std::stri
 }
 
 std::optional<Database> Database::openForReading(const fs::path& file, std::string_view probe, std::string& error) {
+  if (walHeaderDamaged(file.string() + "-wal")) {
+    error = "its write-ahead log is damaged; the writes it holds cannot be read";
+    return std::nullopt;
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(literalPath(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
   Failure failure;
@@ -156,13 +187,23 @@ std::optional<Database> Database::openForReading(const fs::path& file, std::stri
   return std::nullopt;
 }
 
+bool Database::writesLost() {
+  if (!persistent_) return file_ != inMemory;  // the open said why
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return false;
+  if (!std::exchange(lostSaid_, true))
+    log::error("{}: removed or moved away while the game runs; nothing written from now on is kept", file_.string());
+  return true;
+}
+
 Database::~Database() { sqlite3_close(db_); }
 
 Database::Database(Database&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       file_(std::move(other.file_)),
       movedAside_(std::move(other.movedAside_)),
-      persistent_(other.persistent_) {}
+      persistent_(other.persistent_),
+      lostSaid_(other.lostSaid_) {}
 
 Database& Database::operator=(Database&& other) noexcept {
   if (this != &other) {
@@ -171,6 +212,7 @@ Database& Database::operator=(Database&& other) noexcept {
     file_ = std::move(other.file_);
     movedAside_ = std::move(other.movedAside_);
     persistent_ = other.persistent_;
+    lostSaid_ = other.lostSaid_;
   }
   return *this;
 }

@@ -150,19 +150,45 @@ TEST(BadInputTest, SavesThatFailAreCountedAndFailTheRun) {
   EXPECT_GE(unstored, 1);
 }
 
-// An output pointed at the game's own stores would overwrite the player's progress.
-TEST(BadInputTest, OutputsOntoTheGamesOwnStoresAreRefused) {
+// A folder in the way of a store: the game plays with the store in memory, and the progress it
+// cannot keep fails the run like any save that fails.
+TEST(BadInputTest, AStoreThatCannotBeOpenedFailsTheRunWithItsSaves) {
+  for (const char* store : {"prefs.sqlite", "outbox.sqlite"}) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    fs::create_directories(data / store);
+    auto r = test::runProgram("--headless --autoplay --levels 1 --data " + data.string());
+    EXPECT_EQ(r.status, 1) << store << "\n" << r.out;
+    EXPECT_EQ(occurrences(r.out, "nothing will be kept after this run"), 1) << r.out;
+    EXPECT_NE(r.out.find(" failed; progress is not being saved in " + data.string() + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level 1: won"), std::string::npos) << "it played:\n" << r.out;
+  }
+}
+
+// An output pointed at the game's own stores would overwrite the player's progress, one pointed
+// at an input destroys it before it is read, and two outputs on one file write over each other.
+TEST(BadInputTest, OutputsOntoTheGamesOwnFilesAreRefused) {
   test::TempDir dir;
   const auto data = dir.path() / "data";
-  ASSERT_EQ(test::runProgram("--headless --autoplay --levels 1 --data " + data.string()).status, 0);
+  const auto recording = dir.path() / "rec.jsonl";
+  ASSERT_EQ(test::runProgram("--headless --autoplay --levels 1 --data " + data.string() + " --record " + recording.string()).status, 0);
   const auto before = test::readSqlite(data / "prefs.sqlite", "SELECT key, value FROM prefs ORDER BY key").rows;
   ASSERT_FALSE(before.empty());
+  auto text = [](const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string recorded = text(recording);
+  ASSERT_FALSE(recorded.empty());
   fs::create_hard_link(data / "outbox.sqlite", dir.path() / "other-name.sqlite");
+  const auto out = dir.path() / "out.jsonl";
   const std::pair<std::string, std::string> cases[] = {
       {"--trace " + (data / "prefs.sqlite").string(), "is the game's own prefs.sqlite"},
       {"--record " + (data / ".." / "data" / "outbox.sqlite").string(), "is the game's own outbox.sqlite"},
       {"--stats " + (data / "prefs.sqlite-wal").string(), "is the game's own prefs.sqlite"},
       {"--trace " + (dir.path() / "other-name.sqlite").string(), "is the game's own outbox.sqlite"},
+      {"--input " + recording.string() + " --trace " + recording.string(), " is also the --input file"},
+      {"--trace " + out.string() + " --stats " + (dir.path() / "." / "out.jsonl").string(), " is also the --trace file"},
   };
   for (const auto& [args, says] : cases) {
     auto r = test::runProgram("--headless --frames 30 --data " + data.string() + " " + args);
@@ -171,6 +197,10 @@ TEST(BadInputTest, OutputsOntoTheGamesOwnStoresAreRefused) {
   }
   EXPECT_EQ(test::readSqlite(data / "prefs.sqlite", "SELECT key, value FROM prefs ORDER BY key").rows, before);
   EXPECT_EQ(test::readSqlite(data / "outbox.sqlite", "SELECT count(*) FROM outbox").integrity, "ok");
+  EXPECT_EQ(text(recording), recorded);
+  EXPECT_FALSE(fs::exists(out));
+  // A device takes any number of writers.
+  EXPECT_EQ(test::runProgram("--headless --frames 30 --data " + data.string() + " --trace /dev/null --record /dev/null").status, 0);
 }
 
 // What the program prints is its answer: a standard output that takes nothing fails the run.
@@ -178,7 +208,7 @@ TEST(BadInputTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   test::TempDir dir;
   const std::string data = " --data " + (dir.path() / "data").string();
-  for (const std::string args : {"--headless --autoplay --levels 1" + data, "--outbox" + data, std::string("--dump scenes/boot.json")}) {
+  for (const std::string& args : {"--headless --autoplay --levels 1" + data, "--outbox" + data, std::string("--dump scenes/boot.json")}) {
     // The line saying so goes to a standard error of its own, so that it can be read here.
     const auto err = dir.path() / "err.txt";
     auto r = test::runProgram(args + " >/dev/full 2>" + err.string() + "; exit $? #");
@@ -210,43 +240,60 @@ fs::path copyOfTheGame(const test::TempDir& dir) {
 }
 
 // A level that cannot be built stops the run: the old scene's pass panel is not tapped again,
-// no level is reported won that was never played, and the stored progress stays where it was.
+// no level is reported won or started that was never played (in the trace and in the outbox),
+// and the stored progress stays where it was.
 TEST(BadInputTest, ALevelThatCannotBeLoadedFailsTheRunAndKeepsTheProgress) {
   struct Case {
     const char* scene;
     int levelIndex;      // stored afterwards (-1: nothing stored)
     int levelsReported;  // "level N: ..." lines printed
-  } cases[] = {{"scenes/level1.json", -1, 0}, {"scenes/level2.json", 1, 1}};
+    std::vector<nlohmann::json> events;
+  } cases[] = {{"scenes/level1.json", -1, 0, {}},
+               {"scenes/level2.json", 1, 1, {test::levelEvent("Level Start", 1), test::levelEvent("Achieved Level", 1)}}};
   for (const auto& c : cases) {
     test::TempDir dir;
     const auto binary = copyOfTheGame(dir);
-    dir.write(std::string("assets/") + c.scene, "{ \"objects\": [ { \"name\": ");
-    auto r = test::runBinary("timeout 60 " + binary.string(), "--headless --autoplay --levels 3 --data " + (dir.path() / "data").string());
+    dir.write(std::string("assets/") + c.scene,
+              R"({"objects": [{"name": "Manager", "components": [{"type": "GameManager", "crowdingforce": "eight"}]}]})");
+    const auto data = dir.path() / "data";
+    const auto trace = dir.path() / "t.jsonl";
+    auto r = test::runBinary("timeout 60 " + binary.string(),
+                             "--headless --autoplay --levels 3 --data " + data.string() + " --trace " + trace.string());
     EXPECT_EQ(r.status, 1) << c.scene << "\n" << r.out;
     EXPECT_EQ(occurrences(r.out, " left, "), c.levelsReported) << r.out;
     EXPECT_NE(r.out.find("swarmclimb: play stopped: a scene could not be loaded"), std::string::npos) << r.out;
-    const auto prefs = test::readSqlite(dir.path() / "data" / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'LEVEL_INDEX'");
+    EXPECT_EQ(occurrences(r.out, c.scene), 1) << r.out;
+    EXPECT_NE(r.out.find(std::string(c.scene) + ": Manager.GameManager.crowdingforce: expected a number"), std::string::npos) << r.out;
+    const auto prefs = test::readSqlite(data / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'LEVEL_INDEX'");
     EXPECT_EQ(prefs.rows.empty() ? -1 : std::stoi(prefs.rows[0][0]), c.levelIndex) << c.scene;
-    const auto won = test::readSqlite(dir.path() / "data" / "outbox.sqlite",
-                                      "SELECT count(*) FROM outbox WHERE payload LIKE '%Achieved Level%'");
-    EXPECT_EQ(won.rows.at(0).at(0), std::to_string(c.levelsReported)) << c.scene;
+    EXPECT_EQ(test::ofType(test::readLines(trace), "app_event", {"name", "value", "params"}), c.events) << c.scene;
+    std::vector<nlohmann::json> kept;
+    for (const auto& row : test::readSqlite(data / "outbox.sqlite", "SELECT payload FROM outbox WHERE type = 'app_event' ORDER BY seq").rows)
+      kept.push_back(nlohmann::json::parse(row.at(0)));
+    EXPECT_EQ(kept, c.events) << c.scene;
   }
 }
 
-// Without its layer matrix the crowd would collide with itself: no layers is no game.
-TEST(BadInputTest, AMissingOrEmptyLayerFileStopsTheRun) {
-  const std::pair<std::optional<std::string>, std::string> cases[] = {
-      {std::nullopt, "physics.json: cannot read the physics settings (No such file or directory)"},
-      {"{}", "physics.json: layers: missing: the file must name its layers"},
+// Without its layer matrix the crowd would collide with itself, and a build of the boot scene
+// alone would wait for ever for a level: either is no game. A run that cannot play stops at once.
+TEST(BadInputTest, AMissingLayerFileOrABuildWithoutLevelsStopsTheRun) {
+  struct Case {
+    const char* file;
+    std::optional<std::string> text;  // none: the file is removed
+    std::string says;
+  } cases[] = {
+      {"physics.json", std::nullopt, "physics.json: cannot read the physics settings (No such file or directory)"},
+      {"physics.json", "{}", "physics.json: layers: missing: the file must name its layers"},
+      {"build.json", R"({"scenes": ["scenes/boot.json"]})", "build.json: scenes: no level scene after the boot scene"},
   };
-  for (const auto& [text, says] : cases) {
+  for (const auto& c : cases) {
     test::TempDir dir;
     const auto binary = copyOfTheGame(dir);
-    if (text) dir.write("assets/physics.json", *text);
-    else fs::remove(dir.path() / "assets" / "physics.json");
-    auto r = test::runBinary(binary.string(), "--headless --frames 30 --data " + (dir.path() / "data").string());
+    if (c.text) dir.write(std::string("assets/") + c.file, *c.text);
+    else fs::remove(dir.path() / "assets" / c.file);
+    auto r = test::runBinary("timeout 60 " + binary.string(), "--headless --autoplay --levels 1 --data " + (dir.path() / "data").string());
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
   }
 }
 

@@ -1,5 +1,6 @@
 // The designer's tools in the real program: a level played on its own leaves the player's
 // progress alone, and the level check tells a fit level from one that plays itself.
+#include "app/LevelTrial.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "tests/support/LongRun.hpp"
 #include "tests/support/ProgramRun.hpp"
@@ -44,6 +45,17 @@ TEST(LevelToolsTest, ALevelPlayedAloneComesBackAfterEachOutcomeAndKeepsNothing) 
   r = test::runProgram("--headless --level scenes/nowhere.json --data " + data.string());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("\"scenes/nowhere.json\" is not a file inside the asset folder"), std::string::npos) << r.out;
+}
+
+// A level played alone is named as the build names it, or by its file while the build lacks it.
+TEST(LevelToolsTest, ALevelPlayedAloneIsNamedAfterItsPlaceInTheBuild) {
+  const std::vector<std::string> build{"scenes/boot.json", "scenes/level1.json", "scenes/level2.json", "scenes/level3.json"};
+  const std::pair<const char*, const char*> cases[] = {{"scenes/level3.json", "Level 3"},
+                                                       {"scenes/level1.json", "Level 1"},
+                                                       {"scenes/draft_wall.json", "draft_wall"},
+                                                       {"drafts/level3.json", "level3"},
+                                                       {"scenes/boot.json", "boot"}};
+  for (auto [scene, name] : cases) EXPECT_EQ(app::trialLevelName(build, scene), name) << scene;
 }
 
 // A wall with one gate straight ahead and a boss of one hit point: holding on wins it, and fast.

@@ -102,6 +102,8 @@ TEST(PlaythroughTest, HoldingOnWithoutSteeringLosesAndRetryReloadsTheLevel) {
   EXPECT_EQ(scenes(lines), (std::vector<json>{scene(0), scene(1), scene(1)}));
   EXPECT_NE(out.find("level 1: lost, 0 climbers left"), std::string::npos) << out;
   EXPECT_EQ(ofType(lines, "crowd", {"count"}).back(), (json{{"count", 1}}));  // the reloaded level starts over
+  // The reloaded screens take their saved values' keys again from the scene that gave them back.
+  for (const json& line : ofType(lines, "log", {"level", "text"})) EXPECT_EQ(line["level"], "info") << line;
 }
 
 TEST(PlaythroughTest, ARecordedRunReplaysToTheSameTrace) {

@@ -64,9 +64,9 @@ TEST(ProgramTest, LoggingInKeepsTheProfileAndSharingIsRecorded) {
   const auto png = platform::files::encodePng(face, error);
   ASSERT_TRUE(platform::files::writeFileAtomic(dir.path() / "ada.png", png, error)) << error;
   const auto profile = dir.write("ada.json", R"({"id": "1001", "name": "Ada", "email": "ada@example.org", "picture": "ada.png"})");
-  const auto input = dir.write("taps.jsonl", R"({"frame": 10, "down": true, "held": true, "x": 366, "y": 864}
+  const auto input = dir.write("taps.jsonl", R"({"frame": 10, "down": true, "held": true, "x": 366, "y": 804}
 {"frame": 11, "up": true, "held": false}
-{"frame": 30, "down": true, "held": true, "x": 470, "y": 864}
+{"frame": 30, "down": true, "held": true, "x": 470, "y": 804}
 {"frame": 31, "up": true, "held": false}
 )");
   const auto data = dir.path() / "data";

@@ -4,8 +4,12 @@
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/input/BotInput.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/UICtrl.hpp"
 #include "game/GameManager.hpp"
@@ -118,8 +122,40 @@ TEST_F(SceneFiles, TheAccountCornerShowsOnTheScreensAndNotOverTheClimb) {
   EXPECT_TRUE(cornerShown()) << "the pass screen";
 }
 
+// Where the corner shows, it keeps clear of the level's progress strip and its label: on the
+// reference phone and on a taller one, where the canvas gains height but no width.
+TEST_F(SceneFiles, TheAccountCornerKeepsClearOfTheProgressStrip) {
+  auto source = std::make_unique<engine::BotInput>();
+  engine::BotInput& bot = *source;
+  engine::Input::install(rig.world, std::move(source));
+  ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
+  rig.runUntil(1.0);
+  ASSERT_EQ(rig.activeScene(), 1);
+  auto rectOf = [](engine::GameObject* go) {
+    EXPECT_NE(go, nullptr);
+    return go ? go->getComponent<engine::RectTransform>()->screenRect() : engine::Rect{};
+  };
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 2340)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    bot.setScreenSize(screen.x, screen.y);
+    rig.world.frame(0.1f);
+    const engine::Rect corner = rectOf(rig.world.find("Account Corner")->getComponent<AccountCorner>()->panel.get());
+    for (const char* part : {"Progress", "Level"}) {
+      const engine::Rect strip = rectOf(rig.world.find(part));
+      EXPECT_FALSE(overlap(corner, strip)) << part;
+      EXPECT_GE(strip.min.x, 0.0f) << part;
+      EXPECT_LE(strip.max.x, screen.x) << part;
+    }
+    EXPECT_LE(corner.max.x, screen.x);
+    EXPECT_LE(corner.max.y, screen.y);
+  }
+}
+
 // The pass screen's rewarded-ad button reports the request, through the analytics manager that
-// the boot scene keeps, and changes nothing else: the level stays on its pass screen.
+// the boot scene keeps, and says that no advert can be shown; the level stays on its pass screen.
 TEST_F(SceneFiles, ThePassScreensAdButtonReportsARewardedAdRequest) {
   ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
   for (int n = 1; n < rig.world.sceneManager().sceneCount(); ++n) {
@@ -137,6 +173,10 @@ TEST_F(SceneFiles, ThePassScreensAdButtonReportsARewardedAdRequest) {
     ASSERT_EQ(events.size(), before + 1);
     EXPECT_EQ(events.back(), (nlohmann::json{{"name", "RewardedVideoAd_PassPanel"}, {"value", 1.0f}}));
     EXPECT_TRUE(ui->passpanel->activeSelf());
+    engine::GameObject* notice = rig.world.find("Ad Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->getComponent<engine::Text>()->text, "No ad available right now");
   }
 }
 

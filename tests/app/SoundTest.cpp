@@ -29,6 +29,14 @@ TEST(SoundTest, APlayedLevelIsHeardInTheTrace) {
   for (const char* name : {"music", "tap", "gate_gain", "climber_lost", "clash", "boss_hit", "win"})
     EXPECT_TRUE(names.count(name)) << name;
   EXPECT_FALSE(names.count("lose"));
+  // One jingle, in the frame the pass screen is shown.
+  std::vector<int> winFrames, outcomeFrames;
+  for (auto& l : test::readLines(trace)) {
+    if (l["type"] == "sound" && l["name"] == "win") winFrames.push_back(l["frame"].get<int>());
+    if (l["type"] == "outcome") outcomeFrames.push_back(l["frame"].get<int>());
+  }
+  EXPECT_EQ(winFrames, outcomeFrames);
+  EXPECT_EQ(winFrames.size(), 1u);
 }
 
 TEST(SoundTest, TheSoundSwitchIsKeptAndALostLevelSoundsSo) {

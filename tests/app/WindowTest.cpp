@@ -90,6 +90,45 @@ TEST(WindowTest, TimedShotsCatchTheMomentsAHeadlessTraceNames) {
             std::string::npos);
 }
 
+// A window asked for fixed steps plays the very frames of a headless run, whatever the display's
+// rate: the browser's frame budget is measured on the frames the native benchmark measures.
+TEST(WindowTest, AFixedStepWindowPlaysTheHeadlessRunFrameForFrame) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir;
+  const auto shown = dir.path() / "window.jsonl", headless = dir.path() / "headless.jsonl";
+  const std::string run = "--autoplay --frames 600 --trace ";
+  ASSERT_TRUE(runInWindow(dir, "--fixed-step " + run + shown.string() + " --data " + (dir.path() / "a").string()));
+  const auto r = test::runProgram("--headless " + run + headless.string() + " --data " + (dir.path() / "b").string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto lines = test::readLines(shown);
+  // A window also opens the sound device, which a virtual display may lack.
+  std::erase_if(lines, [](const nlohmann::json& l) { return l.value("text", "").starts_with("no sound:"); });
+  EXPECT_EQ(lines, test::readLines(headless));
+  EXPECT_FALSE(test::ofType(lines, "crowd", {"count"}).empty()) << "the bot's climb passed a gate";
+}
+
+// A player whose progress cannot be kept is told so on screen: a strip along the bottom edge,
+// over the level. /proc takes no new files, not even from root.
+TEST(WindowTest, AFolderThatTakesNoSavesIsShownOnScreen) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir;
+  auto bottomIsRed = [&](const std::string& data) {
+    const auto shot = dir.path() / "shot.png";
+    EXPECT_TRUE(runInWindow(dir, "--data " + data + " --shot-at 1.0:" + shot.string()));
+    auto image = readImage(shot);
+    if (!image) return false;
+    int red = 0, all = 0;
+    for (int y = image->height - 60; y < image->height - 20; ++y)
+      for (int x = 0; x < image->width; x += 4, ++all) {
+        const std::uint8_t* p = &image->rgba[static_cast<std::size_t>((y * image->width + x) * 4)];
+        red += p[0] > 2 * p[1] && p[0] > 2 * p[2];
+      }
+    return red * 10 > all * 8;
+  };
+  EXPECT_FALSE(bottomIsRed((dir.path() / "data").string())) << "a level's bottom edge, with saving";
+  EXPECT_TRUE(bottomIsRed("/proc/self")) << "the strip saying progress is not being saved";
+}
+
 // The bot plays in a window that the desktop asks to close (SIGTERM, as from the close button's
 // quit event): the run ends at once, cleanly, and the end-of-run screenshot is still taken.
 TEST(WindowTest, ABotInAWindowStillQuitsWhenTheDesktopAsks) {

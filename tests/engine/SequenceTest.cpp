@@ -111,6 +111,11 @@ TEST_F(SequenceTest, UnknownMethodWarnsOnceAndDoesNothing) {
   world.frame(kFrame);
   EXPECT_EQ(log->count(platform::log::Level::Warning), 1);
   EXPECT_TRUE(log->contains("missingMethod"));
+
+  // Once per run: the next world in the process says it again.
+  World next;
+  EXPECT_FALSE(next.createObject("R").addComponent<Recorder>().callMethod("missingMethod"));
+  EXPECT_EQ(log->count(platform::log::Level::Warning), 2);
 }
 
 TEST_F(SequenceTest, EventListenersRunInOrderPersistentFirst) {

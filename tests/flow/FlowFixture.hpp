@@ -6,6 +6,7 @@
 #include "flow/HardData.hpp"
 #include "flow/SceneLoadController.hpp"
 #include "platform/log/CaptureSink.hpp"
+#include "platform/log/Log.hpp"
 #include "tests/support/GameServices.hpp"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,13 @@ struct FlowRig {
   float adFreq = 0;
   // Builds the content of level scene n under a staged root (the screens, in screen tests).
   std::function<void(engine::World&, engine::GameObject& root, int n)> levelContent;
+  // A level scene whose file cannot be built (0: none), as a broken file on disk.
+  int unbuildable = 0;
 
   GameServices services;
   platform::log::ScopedCapture log;
   engine::World world;
   std::vector<int> loads;  // build indexes in load order
-
-  FlowRig() {
-    VELD::HardData<int>::keyList.clear();
-    VELD::HardData<bool>::keyList.clear();
-  }
 
   // Loads the boot scene; the loader starts on the first frame.
   void boot(int levelScenes = 4) {
@@ -40,6 +38,10 @@ struct FlowRig {
     auto& scenes = world.sceneManager();
     scenes.setBuildList(build);
     scenes.setBuilder([this](engine::World& w, const std::string& path) -> std::optional<engine::BuiltScene> {
+      if (path == "level" + std::to_string(unbuildable)) {
+        platform::log::error("{}: objects: missing", path);
+        return std::nullopt;
+      }
       auto& root = w.createStaged(path);
       if (path == "boot") {
         auto& loader = root.addComponent<SceneLoadController>();

@@ -16,15 +16,8 @@ using VELD::HardData;
 
 namespace {
 
+// Each case is a run of its own: its services bring empty key lists.
 struct Values : ::testing::Test {
-  Values() {
-    HardData<bool>::keyList.clear();
-    HardData<int>::keyList.clear();
-    HardData<float>::keyList.clear();
-    HardData<std::string>::keyList.clear();
-    HardData<DateTime>::keyList.clear();
-    HardData<double>::keyList.clear();
-  }
   test::GameServices services;
   platform::log::ScopedCapture log;
   platform::prefs::PreferenceStore& store() { return services.prefs(); }
@@ -113,7 +106,6 @@ TEST_F(Values, AnIntOfAnotherStoredTypeIsReadOrSetAside) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     log->lines.clear();
-    HardData<int>::keyList.clear();
     store().deleteAll();
     const std::string insert = std::string("INSERT INTO prefs VALUES('LEVEL_INDEX', ") + c.value + ")";
     ASSERT_EQ(test::readSqlite(services.prefsFile(), insert.c_str()).integrity, "ok");
@@ -137,8 +129,30 @@ TEST_F(Values, DuplicateKeysWarnPerValueType) {
   ASSERT_EQ(log->lines.size(), 1u);
   EXPECT_EQ(log->lines[0].level, Level::Warning);
   EXPECT_EQ(log->lines[0].text, "Duplicate keys: LEVEL_INDEX!");
-  EXPECT_EQ(HardData<int>::keyList, (std::vector<std::string>{"LEVEL_INDEX", "LEVEL_INDEX"}));
+  EXPECT_EQ(HardData<int>::keyList(), (std::vector<std::string>{"LEVEL_INDEX", "LEVEL_INDEX"}));
   EXPECT_EQ(b.GetKey(), "LEVEL_INDEX");
+}
+
+// A value made again once the earlier one is gone (a scene loaded again) shares nothing: no
+// warning, though the key is listed once more for the cleaner.
+TEST_F(Values, AKeyTakenAgainAfterItsHolderIsGoneIsNoDuplicate) {
+  { HardData<bool> first("TUTORIAL_SHOWN", false); }
+  HardData<bool> again("TUTORIAL_SHOWN", false);
+  EXPECT_TRUE(log->lines.empty());
+  {
+    HardData<bool> alongside("TUTORIAL_SHOWN", false);
+    EXPECT_TRUE(log->contains("Duplicate keys: TUTORIAL_SHOWN!"));
+  }
+  log->lines.clear();
+  HardData<bool> third("TUTORIAL_SHOWN", false);  // `again` still holds it
+  EXPECT_TRUE(log->contains("Duplicate keys: TUTORIAL_SHOWN!"));
+  EXPECT_EQ(HardData<bool>::keyList().size(), 4u);
+
+  services.reopenStore();  // the next launch starts its own lists
+  EXPECT_TRUE(HardData<bool>::keyList().empty());
+  log->lines.clear();
+  HardData<bool> nextRun("TUTORIAL_SHOWN", false);
+  EXPECT_TRUE(log->lines.empty());
 }
 
 TEST_F(Values, DateTimeRoundTripDropsTheMilliseconds) {
@@ -241,7 +255,7 @@ TEST_F(Values, CleanRemovesRegisteredKeysOfFourKindsOnly) {
   EXPECT_TRUE(store().hasKey("WHEN"));
   EXPECT_TRUE(store().hasKey("FACEBOOK_USER_NAME"));
   EXPECT_EQ(level.value(), 6);  // live values keep theirs until written again
-  EXPECT_EQ(HardData<int>::keyList.size(), 1u);
+  EXPECT_EQ(HardData<int>::keyList().size(), 1u);
 
   level.setValue(7);
   EXPECT_EQ(store().getInt("LEVEL_INDEX"), 7);

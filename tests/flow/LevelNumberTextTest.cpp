@@ -1,6 +1,7 @@
 // The level title names the player's level number, also once the level scenes come round again.
 #include "engine/ui/Text.hpp"
 #include "flow/LevelNumberText.hpp"
+#include "flow/LevelResultText.hpp"
 #include "tests/flow/FlowFixture.hpp"
 
 namespace {
@@ -31,6 +32,37 @@ TEST(LevelNumberTextTest, ShowsTheStoredLevelNumberWhicheverSceneIsUp) {
     EXPECT_EQ(rig.activeScene(), c.scene);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text, c.title);
+  }
+}
+
+// A scene the program plays on its own keeps the name it was given, on its title and on its
+// result panel, whatever the stored index says and however often it comes round.
+TEST(LevelNumberTextTest, ALevelPlayedAloneShowsTheNameItWasGiven) {
+  test::FlowRig rig;
+  rig.numlevels = 1;
+  rig.services.prefs().setInt("LEVEL_INDEX", 4);
+  engine::Text* title = nullptr;
+  engine::Text* result = nullptr;
+  rig.levelContent = [&](engine::World& w, engine::GameObject& root, int) {
+    title = &titled(w, root);
+    auto& panel = w.createStaged("Pass Panel", &root.transform());
+    panel.setActive(false);
+    result = &panel.addComponent<engine::Text>();
+    panel.addComponent<LevelResultText>().label = *result;
+  };
+  rig.boot(1);
+  rig.world.frame(0.1f);
+  rig.loader().levelname = "draft_wall";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 0) rig.firstLevel();
+    else rig.loader().LevelFinished();
+    rig.world.frame(0.1f);
+    rig.world.frame(0.1f);
+    ASSERT_TRUE(title && result);
+    EXPECT_EQ(title->text, "draft_wall");
+    result->gameObject().setActive(true);
+    EXPECT_EQ(result->text, "draft_wall\n0 climbers left");
   }
 }
 

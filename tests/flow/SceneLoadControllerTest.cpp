@@ -79,6 +79,35 @@ TEST_F(Loader, RestartReloadsTheSameSceneAndFailingStaysPut) {
                                                    "start level called by 3"}));
 }
 
+// A level that never came is not reported as started, whether it was the first of the run or
+// the one after a win; the win itself is still reported.
+TEST(LoaderBrokenLevel, ALevelThatCannotBeBuiltIsNotReportedStarted) {
+  struct Case {
+    int unbuildable;
+    std::vector<json> events;
+    std::vector<std::string> info;
+  };
+  const Case cases[] = {
+      {1, {}, {}},
+      {2, {levelEvent("Level Start", 1), levelEvent("Achieved Level", 1)}, {"start level called by 1", "next level called by 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unbuildable);
+    test::FlowRig rig;
+    rig.unbuildable = c.unbuildable;
+    rig.boot();
+    rig.firstLevel();
+    if (c.unbuildable > 1) {
+      rig.loader().LevelFinished();
+      rig.world.frame(0.1f);
+    }
+    rig.run(1.0f);
+    EXPECT_NE(rig.world.sceneManager().failedLoad(), nullptr);
+    EXPECT_EQ(rig.services.appEvents(), c.events);
+    EXPECT_EQ(rig.infoLines(), c.info);
+  }
+}
+
 TEST_F(Loader, AdRequestsRespectTheCooldown) {
   adFreq = 30;
   boot();
@@ -147,6 +176,7 @@ TEST_F(Loader, TheIndexStopsAtTheLastLevelNumber) {
   boot();
   firstLevel();
   loader().LevelFinished();
+  world.frame(0.1f);
   EXPECT_EQ(services.prefs().getInt("LEVEL_INDEX"), SceneLoadController::kLastIndex);
   EXPECT_EQ(services.appEvents().back(), levelEvent("Level Start", INT_MAX));
   EXPECT_TRUE(log->contains("the level index cannot go beyond"));

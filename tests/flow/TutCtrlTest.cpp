@@ -19,15 +19,11 @@ struct Tutorial : ::testing::Test {
   std::optional<engine::World> world;
   engine::BotInput* bot = nullptr;
 
-  Tutorial() {
-    VELD::HardData<bool>::keyList.clear();
-    launch();
-  }
+  Tutorial() { launch(); }
 
-  // A new run of the program: a new world, the store reopened, empty key lists.
+  // A new run of the program: a new world, the store reopened (with it, empty key lists).
   void launch() {
     world.reset();
-    VELD::HardData<bool>::keyList.clear();
     services.reopenStore();
     world.emplace();
     auto source = std::make_unique<engine::BotInput>();
@@ -69,16 +65,17 @@ TEST_F(Tutorial, APressBeganBeforeTheOverlayDismissesItInItsFirstFrame) {
 }
 
 TEST_F(Tutorial, NeverShownAgainInThisRunOrTheNext) {
-  overlay();
+  auto& first = overlay();
   bot->press({100, 100});
   frame();
   bot->release();
+  world->destroy(first);  // the scene is left
   frame();
 
-  auto& again = overlay();  // the next scene start
+  auto& again = overlay();  // the next scene start, or a restart of this one
   frame();
   EXPECT_FALSE(again.activeSelf());
-  EXPECT_TRUE(log->contains("Duplicate keys: TUTORIAL_SHOWN!"));
+  EXPECT_FALSE(log->contains("Duplicate keys: TUTORIAL_SHOWN!")) << "the key went with the scene that held it";
 
   launch();
   auto& nextRun = overlay();

@@ -1,10 +1,12 @@
 // The level screens: panels, buttons handing over to the loader, the progress bar.
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/input/BotInput.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/LevelDebugKeys.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelOutcomes.hpp"
+#include "game/OutcomeSounds.hpp"
 #include "tests/flow/FlowFixture.hpp"
 #include "tests/flow/LevelScreens.hpp"
 
@@ -166,6 +168,37 @@ TEST_F(Screens, OutcomesAreToldWithTheLevelIndex) {
   outcomes.shown.remove(id);
   ui().win();  // told to nobody
   EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{{"pass", 6}, {"fail", 6}}));
+}
+
+// The jingles answer the outcome: each screen shown gives its one jingle, and an outcome told by
+// other code than the screens sounds the same.
+TEST_F(Screens, EachOutcomeGivesExactlyOneJingle) {
+  std::string error;
+  auto bank = engine::SoundBank::parse(R"({"rate": 8000, "sounds": {
+      "win":  {"seed": 1, "volume": 0.3, "segments": [{"wave": "sine", "from": 600, "to": 900, "seconds": 0.05}]},
+      "lose": {"seed": 2, "volume": 0.3, "segments": [{"wave": "sine", "from": 600, "to": 300, "seconds": 0.05}]}}})",
+                                       "sounds", error);
+  ASSERT_TRUE(bank) << error;
+  auto& audio = engine::AudioSystem::install(world, std::move(*bank));
+  std::vector<std::string> played;
+  audio.addPlayListener([&](std::string_view name) { played.emplace_back(name); });
+  auto& outcomes = LevelOutcomes::install(world);
+  const auto jingles = playOutcomeSounds(outcomes);
+  boot();
+  firstLevel();
+  played.clear();
+
+  ui().win();
+  world.frame(0.1f);
+  EXPECT_EQ(played, (std::vector<std::string>{"win"}));
+  ui().lose();
+  world.frame(0.1f);
+  outcomes.shown.notify({"pass", 0});
+  EXPECT_EQ(played, (std::vector<std::string>{"win", "lose", "win"}));
+
+  outcomes.shown.remove(jingles);
+  ui().lose();
+  EXPECT_EQ(played.size(), 3u) << "undone: the screens themselves play nothing";
 }
 
 }  // namespace

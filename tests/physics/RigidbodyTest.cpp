@@ -68,7 +68,9 @@ TEST_F(RigidbodyTest, MovePositionArrivesInTheNextStep) {
     EXPECT_NEAR(p.x, 1.0f + drift.x, 1e-5f) << c.name;
     EXPECT_NEAR(p.y, 2.0f + drift.y, 1e-5f) << c.name;
     EXPECT_NEAR(p.z, 3.0f + drift.z, 1e-5f) << c.name;
-    if (c.gravity) EXPECT_LT(drift.y, 0.0f) << c.name;
+    if (c.gravity) {
+      EXPECT_LT(drift.y, 0.0f) << c.name;
+    }
     EXPECT_NEAR(glm::dot(rb.transform().rotation(), turn), 1.0f, 1e-5f) << c.name;
     world.destroyImmediate(rb.gameObject());
   }

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#ifndef __EMSCRIPTEN__
+#include <chrono>
+#include <future>
+#endif
+
 #include <set>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,7 +130,9 @@ TEST(WholeFile, OnlyRegularFilesAreReplaced) {
     EXPECT_FALSE(writeFileAtomic(path, Bytes{1}, error)) << path;
     EXPECT_EQ(error, "is not a regular file; only files are replaced");
   }
-  if (realPipe) EXPECT_TRUE(fs::is_fifo(pipe));
+  if (realPipe) {
+    EXPECT_TRUE(fs::is_fifo(pipe));
+  }
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere.png"));
   std::string error;
@@ -131,6 +140,23 @@ TEST(WholeFile, OnlyRegularFilesAreReplaced) {
   EXPECT_TRUE(writeFileAtomic(target, Bytes{1}, error)) << error;
   EXPECT_TRUE(writeFileAtomic(dir.path() / "new.png", Bytes{1}, error)) << error;
 }
+
+#ifndef __EMSCRIPTEN__  // the browser has neither named pipes nor threads to watch a read with
+// A path from outside (a profile's picture) may name a pipe that nobody writes to: it reads as
+// empty instead of holding the game for ever.
+TEST(WholeFile, APipeThatNobodyWritesToReadsAsEmpty) {
+  test::TempDir dir;
+  const auto pipe = dir.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  if (!fs::is_fifo(pipe)) GTEST_SKIP() << "no named pipes here";
+  std::string error;
+  auto reading = std::async(std::launch::async, [&] { return readFile(pipe, error); });
+  const bool returned = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!returned) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the stuck read end
+  EXPECT_TRUE(returned) << "the read waited for a writer";
+  EXPECT_EQ(reading.get(), Bytes{}) << error;
+}
+#endif
 
 TEST(WholeFile, AWrittenFileGetsTheModeTheUmaskGives) {
   test::TempDir dir;

@@ -103,6 +103,25 @@ TEST_F(OutboxTest, PrintingAnOutboxThatCannotBeReadFailsAndChangesNothing) {
   }
 }
 
+// The records of a log with a damaged header cannot be read: printing says so rather than
+// print the older records as the whole outbox, and leaves the log where it is.
+TEST_F(OutboxTest, PrintingAnOutboxWhoseLogIsDamagedFails) {
+  test::TempDir killed;
+  const auto copy = killed.path() / Outbox::fileName;
+  {
+    Outbox outbox(file, clock);
+    outbox.record("app_event", {{"name", "Level Start"}});
+    for (const char* suffix : {"", "-wal"}) std::filesystem::copy_file(file.string() + suffix, copy.string() + suffix);
+  }
+  std::fstream(copy.string() + "-wal", std::ios::binary | std::ios::in | std::ios::out).write("\0\0\0\0", 4);
+  std::ostringstream out;
+  std::string error;
+  EXPECT_FALSE(platform::outbox::printOutbox(copy, out, error));
+  EXPECT_NE(error.find("its write-ahead log is damaged"), std::string::npos) << error;
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(std::filesystem::exists(copy.string() + "-wal"));
+}
+
 TEST_F(OutboxTest, ADamagedOutboxIsMovedAsideAndRecordingGoesOn) {
   std::ofstream(file, std::ios::binary) << std::string(2048, '\x01');
   platform::log::ScopedCapture log;
@@ -110,6 +129,20 @@ TEST_F(OutboxTest, ADamagedOutboxIsMovedAsideAndRecordingGoesOn) {
   EXPECT_EQ(log->count(platform::log::Level::Error), 1);
   EXPECT_TRUE(outbox.record("app_event", {{"name", "Level Start"}}));
   EXPECT_EQ(outbox.records().size(), 1u);
+}
+
+// A folder where the file should be cannot be moved aside or opened: the outbox lives for the
+// run, and what it holds is not reported as stored.
+TEST_F(OutboxTest, AnOutboxThatCannotOpenItsFileStoresNothing) {
+  std::filesystem::create_directory(file);
+  platform::log::ScopedCapture log;
+  Outbox outbox(file, clock);
+  EXPECT_TRUE(log->contains("nothing will be kept"));
+  std::vector<std::int64_t> heard;
+  outbox.addListener([&](const OutboxRecord& r) { heard.push_back(r.sequence); });
+  EXPECT_FALSE(outbox.record("app_event", {{"name", "Level Start"}}));
+  EXPECT_EQ(heard, std::vector<std::int64_t>{0});
+  EXPECT_EQ(outbox.failedWrites(), 1);
 }
 
 }  // namespace

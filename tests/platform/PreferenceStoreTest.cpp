@@ -51,7 +51,9 @@ TEST_F(PrefsTest, AStoreThatIsASymbolicLinkIsNotFollowed) {
     EXPECT_FALSE(store.persistent()) << target;
     EXPECT_TRUE(store.setInt("LEVEL_INDEX", 3));
     EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
-    if (std::string(target) == "real.sqlite") EXPECT_EQ(fs::file_size(dir.path() / target), 0u);
+    if (std::string(target) == "real.sqlite") {
+      EXPECT_EQ(fs::file_size(dir.path() / target), 0u);
+    }
   }
 }
 
@@ -190,6 +192,64 @@ TEST_F(PrefsTest, DamagedOrForeignFilesAreMovedAsideWithOneErrorAndAFreshStoreSt
   }
 }
 
+// A store as a kill leaves it: 3 in the file itself, then 4 written to its log only.
+void killedWithAWriteInTheLog(const fs::path& file, const fs::path& copy) {
+  { PreferenceStore(file).setInt("LEVEL_INDEX", 3); }
+  PreferenceStore open(file);
+  open.setInt("LEVEL_INDEX", 4);
+  for (const char* suffix : {"", "-wal"}) fs::copy_file(file.string() + suffix, copy.string() + suffix);
+}
+
+// SQLite drops a log whose header is damaged without a word, and the writes in it with it. The
+// store says so once, keeps the log for recovery and goes on from what the file holds.
+TEST_F(PrefsTest, ALogWithADamagedHeaderIsSaidAndKeptAside) {
+  struct Case {
+    const char* name;
+    std::size_t at;  // the header byte spoiled (none: past the header)
+    int reads;
+  } cases[] = {{"a sound log", 64, 4}, {"a broken checksum", 17, 3}, {"no magic number", 1, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir folder;
+    const fs::path killed = folder.path() / PreferenceStore::fileName;
+    killedWithAWriteInTheLog(dir.path() / c.name, killed);
+    if (c.at < 32) {
+      std::fstream wal(killed.string() + "-wal", std::ios::binary | std::ios::in | std::ios::out);
+      wal.seekg(static_cast<std::streamoff>(c.at));
+      const char byte = static_cast<char>(wal.get() ^ 0xff);
+      wal.seekp(static_cast<std::streamoff>(c.at));
+      wal.put(byte);
+    }
+    platform::log::ScopedCapture log;
+    PreferenceStore store(killed);
+    EXPECT_EQ(store.getInt("LEVEL_INDEX"), c.reads);
+    const bool damaged = c.reads == 3;
+    EXPECT_EQ(log->count(platform::log::Level::Error), damaged ? 1 : 0);
+    EXPECT_EQ(log->contains("its write-ahead log is damaged; moved aside to " + killed.string() + "-wal.corrupt-"), damaged);
+    int keptAside = 0;
+    for (auto& entry : fs::directory_iterator(folder.path())) keptAside += entry.path().string().find("-wal.corrupt-") != std::string::npos;
+    EXPECT_EQ(keptAside, damaged ? 1 : 0);
+    EXPECT_TRUE(store.setInt("LEVEL_INDEX", 5));
+    EXPECT_EQ(PreferenceStore(killed).getInt("LEVEL_INDEX"), 5);
+  }
+}
+
+// A store removed while the game runs (a cleaning tool, the player's own rm) would take every
+// later write into a file nobody can find: each one counts as failed, said once.
+TEST_F(PrefsTest, WritesAfterTheFileWasRemovedCountAsFailed) {
+  PreferenceStore store(file);
+  EXPECT_TRUE(store.setInt("LEVEL_INDEX", 1));
+  EXPECT_EQ(store.failedWrites(), 0);
+  fs::remove(file);
+  platform::log::ScopedCapture log;
+  EXPECT_TRUE(store.setInt("LEVEL_INDEX", 2));
+  EXPECT_TRUE(store.setInt("LEVEL_INDEX", 3));
+  EXPECT_EQ(store.getInt("LEVEL_INDEX"), 3);  // still held for the run
+  EXPECT_EQ(store.failedWrites(), 2);
+  EXPECT_EQ(log->count(platform::log::Level::Error), 1);
+  EXPECT_TRUE(log->contains("removed or moved away while the game runs"));
+}
+
 TEST_F(PrefsTest, AnUnusableFolderStillGivesAWorkingStoreForTheRun) {
   dir.write("blocker", "a file where the folder should be");
   platform::log::ScopedCapture log;
@@ -198,6 +258,7 @@ TEST_F(PrefsTest, AnUnusableFolderStillGivesAWorkingStoreForTheRun) {
   EXPECT_TRUE(log->contains("nothing will be kept"));
   EXPECT_TRUE(store.setInt("LEVEL_INDEX", 1));
   EXPECT_EQ(store.getInt("LEVEL_INDEX"), 1);
+  EXPECT_EQ(store.failedWrites(), 1);  // held for the run, but not saved
 }
 
 }  // namespace

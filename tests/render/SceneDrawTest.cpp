@@ -13,6 +13,7 @@
 #include "platform/log/CaptureSink.hpp"
 #include "tests/support/TempDir.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,13 @@ TEST(SceneDrawTest, PartsAreDrawnAtTheirWorldPoseThroughTheirParents) {
   ASSERT_EQ(list.opaque[static_cast<int>(Mesh::Box)].size(), 1u);
   EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)][0].model, hand.transform().localToWorld());
   EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Box)][0].model, body.transform().localToWorld());
+  // The shortcuts for affine matrices give the full 4x4 products' very numbers.
+  const auto full = [](const GameObject& go) {
+    const Transform& t = go.transform();
+    return glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1), t.localScale());
+  };
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)][0].model, full(body) * full(arm) * full(hand));
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Box)][0].model, full(body));
 }
 
 TEST(SceneDrawTest, CanvasesDrawInOrderWithFill) {

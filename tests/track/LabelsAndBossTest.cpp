@@ -87,7 +87,9 @@ TEST(BaloonscriptTest, FliesFadesAndGoes) {
     if (c.flighttime == 2) {
       for (int i = 0; i < 60; ++i) world.frame(kFrame);
       EXPECT_NEAR(go->transform().position().z, 2, 1e-3);
-      if (text) EXPECT_NEAR(text->color.a, 0.5f, 1e-3);
+      if (text) {
+        EXPECT_NEAR(text->color.a, 0.5f, 1e-3);
+      }
     }
     while (world.clock().frameCount < c.framesAlive) world.frame(kFrame);
     EXPECT_TRUE(go) << c.flighttime << " still flying after " << c.framesAlive << " frames";

@@ -35,10 +35,11 @@ export async function launch() {
 }
 
 // A phone-shaped page in its own context (its own IndexedDB), with console lines kept.
-export async function phonePage(browser) {
+// `deviceScaleFactor` 1 gives the software rasteriser a quarter of the pixels to fill.
+export async function phonePage(browser, { deviceScaleFactor = 2 } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor, isMobile: true, hasTouch: true });
   const consoleLines = [];
   page.on('console', (message) => consoleLines.push(message.text()));
   page.on('pageerror', (error) => consoleLines.push('page error: ' + error.message));

@@ -91,6 +91,9 @@ test('the bot wins level 1, the pass panel shows, and reloads resume at level 2 
   const { page } = session;
   const outcome = await traceLine(page, (line) => line.type === 'outcome', 300000);
   assert.deepEqual([outcome.result, outcome.level_index], ['pass', 0]);
+  const finale = await page.evaluate(() => window.swarmclimb.finaleFrameMs);
+  assert.ok(finale.length > 60 && finale.every((ms) => ms >= 0 && ms < 1000),
+    `each frame of the boss fight was timed (${finale.length} frames: ${finale.slice(0, 5).join(', ')}...)`);
   await sleep(500);
   const panel = await page.screenshot({ type: 'png' });
   writeFileSync(join(shots, 'pass.png'), panel);

@@ -25,14 +25,20 @@ const outboxFlushMs = 3000;
 // Pushed, not assigned: the data loader has put its own step there.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
-  // Trace lines arrive byte by byte on a device file; each whole line goes out at once.
-  let bytes = [];
-  FS.createDevice('/dev', 'trace', null, (byte) => {
-    if (byte !== 10) { bytes.push(byte); return; }
-    const line = new TextDecoder().decode(new Uint8Array(bytes));
-    bytes = [];
-    page.traceLine(line);
+  // Trace lines arrive on a device file, a write at a time (a line, or the start or end of one);
+  // each whole line goes out at once.
+  const decoder = new TextDecoder();
+  let pending = '';
+  const traceDevice = FS.makedev(64, 0);
+  FS.registerDevice(traceDevice, {
+    open(stream) { stream.seekable = false; },
+    write(stream, buffer, offset, length) {
+      pending += decoder.decode(buffer.subarray(offset, offset + length), { stream: true });
+      for (let end; (end = pending.indexOf('\n')) >= 0; pending = pending.slice(end + 1)) page.traceLine(pending.slice(0, end));
+      return length;
+    },
   });
+  FS.mkdev('/dev/trace', traceDevice);
 
   FS.mkdir(dataFolder);
   FS.mount(IDBFS, {}, dataFolder);
@@ -93,8 +99,11 @@ const saves = {
 };
 
 let frames = 0;
-Module.frameDone = () => {
+let inFinale = false;
+Module.frameDone = (ms, finale) => {
   if (frames++ === 0) page.firstFrame();
+  if (finale) page.finaleFrame(ms, !inFinale);
+  inFinale = finale;
   saves.afterFrame();
 };
 Module.runOver = (status) => {
