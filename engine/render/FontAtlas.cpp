@@ -28,8 +28,17 @@ FontAtlas::FontAtlas(const std::string& path) {
 
 FontAtlas::~FontAtlas() = default;
 
+int FontAtlas::sheetSize(float pixelSize) {
+  constexpr int kSmallest = 6, kLargest = 256;
+  const int exact = std::clamp(static_cast<int>(std::lround(pixelSize)), kSmallest, kLargest);
+  if (exact <= kExactUpTo) return exact;
+  float rung = kExactUpTo;
+  while (rung < pixelSize && rung < kLargest) rung = std::ceil(rung * kStep);
+  return std::min(static_cast<int>(rung), kLargest);
+}
+
 const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize) {
-  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, 256);
+  const int size = sheetSize(pixelSize);
   auto& slot = sheets_[size];
   if (slot) return *slot;
   auto s = std::make_unique<Sheet>();
