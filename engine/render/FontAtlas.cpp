@@ -28,8 +28,17 @@ FontAtlas::FontAtlas(const std::string& path) {
 
 FontAtlas::~FontAtlas() = default;
 
+int FontAtlas::sheetSize(float pixelSize) {
+  constexpr int kSmallest = 6, kLargest = 256;
+  const int exact = std::clamp(static_cast<int>(std::lround(pixelSize)), kSmallest, kLargest);
+  if (exact <= kExactUpTo) return exact;
+  float rung = kExactUpTo;
+  while (rung < pixelSize && rung < kLargest) rung = std::ceil(rung * kStep);
+  return std::min(static_cast<int>(rung), kLargest);
+}
+
 const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize) {
-  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 6, 256);
+  const int size = sheetSize(pixelSize);
   auto& slot = sheets_[size];
   if (slot) return *slot;
   auto s = std::make_unique<Sheet>();
@@ -61,6 +70,33 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize) {
   }
   slot = std::move(s);
   return *slot;
+}
+
+float FontAtlas::fittingSize(const std::vector<std::string>& lines, float pixelSize, float width) {
+  const float smallest = std::max(1.0f, std::ceil(pixelSize / 3));
+  float size = pixelSize;
+  // Widths follow the size only roughly (each size has its own rounded advances): a few steps
+  // down settle it.
+  for (int step = 0; step < 4 && size > smallest; ++step) {
+    const Sheet& s = sheet(size);
+    const float scale = size / static_cast<float>(s.size);
+    // Too wide even at the smallest size is as far as measuring need go (a name of any length
+    // costs no more).
+    const float enough = width * size / smallest;
+    float widest = 0;
+    for (const std::string& line : lines) {
+      float w = 0;
+      for (unsigned char c : line) {
+        if (c >= kFirst && c < kFirst + kCount) w += s.advance[c - kFirst] * scale;
+        if (w > enough) break;
+      }
+      widest = std::max(widest, w);
+      if (widest > enough) break;
+    }
+    if (widest <= width) break;
+    size = std::max(smallest, std::floor(size * width / widest));
+  }
+  return size;
 }
 
 float FontAtlas::measure(std::string_view text, float pixelSize) {

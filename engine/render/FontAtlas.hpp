@@ -31,9 +31,20 @@ public:
     std::vector<float> advance;
   };
 
-  // The sheet for a pixel size (rounded; built on first use).
+  // The sheet a pixel size is drawn from, built on first use: the size itself, rounded, up to
+  // kExactUpTo pixels; above, the next of a ladder of sizes kStep apart, drawn scaled down. A
+  // label that grows with the camera's approach then packs a handful of sheets, not one for
+  // every pixel it passes through (each one a stall of milliseconds on a phone).
   const Sheet& sheet(float pixelSize);
+  static int sheetSize(float pixelSize);
+  static constexpr int kExactUpTo = 16;
+  static constexpr float kStep = 1.12f;
   float measure(std::string_view text, float pixelSize);
+  // `pixelSize`, or the largest whole size below it at which the widest of `lines` fits in
+  // `width` pixels: a text longer than its box (a player's name, a level file's) is drawn
+  // smaller rather than cut by the screen's edge. Never below a third of `pixelSize`: smaller
+  // would be unreadable, so a text that long is cut instead.
+  float fittingSize(const std::vector<std::string>& lines, float pixelSize, float width);
 
   static const char* defaultFontPath();
 

@@ -292,9 +292,9 @@ void GlRenderer::drawUi(const std::vector<UiItem>& items, int width, int height)
 }
 
 void GlRenderer::addText(const UiItem& item, glm::vec2 screen) {
-  layoutText(item, font_, screen, glyphs_);
+  const float pixelSize = layoutText(item, font_, screen, glyphs_);
   if (glyphs_.empty()) return;
-  flush(fontTexture(font_.sheet(item.pixelSize)), 1);
+  flush(fontTexture(font_.sheet(pixelSize)), 1);
   for (const GlyphQuad& g : glyphs_) addQuad(g.corners.x, g.corners.y, g.corners.z, g.corners.w, g.uv, item.color);
 }
 

@@ -5,15 +5,16 @@
 
 namespace engine {
 
-void layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out) {
+float layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out) {
   out.clear();
   std::vector<std::string> lines;
   std::stringstream in(item.text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (lines.empty()) return;
-  const FontAtlas::Sheet& sheet = font.sheet(item.pixelSize);
-  const float scale = item.pixelSize / static_cast<float>(sheet.size);
-  const float lineHeight = item.pixelSize * 1.15f;
+  if (lines.empty()) return item.pixelSize;
+  const float pixelSize = item.rect.z > 0 ? font.fittingSize(lines, item.pixelSize, item.rect.z) : item.pixelSize;
+  const FontAtlas::Sheet& sheet = font.sheet(pixelSize);
+  const float scale = pixelSize / static_cast<float>(sheet.size);
+  const float lineHeight = pixelSize * 1.15f;
   const float block = lineHeight * static_cast<float>(lines.size());
   const int column = static_cast<int>(item.align) % 3, row = static_cast<int>(item.align) / 3;  // left/centre/right, top/middle/bottom
   // Lines are stacked and centred vertically in the rect.
@@ -24,9 +25,9 @@ void layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vect
       y += lineHeight;
       continue;
     }
-    const float w = font.measure(line, item.pixelSize);
+    const float w = font.measure(line, pixelSize);
     float x = column == 0 ? item.rect.x : column == 2 ? item.rect.x + item.rect.z - w : item.rect.x + (item.rect.z - w) * 0.5f;
-    const float baseline = y + (lineHeight - item.pixelSize) * 0.5f + sheet.ascent * scale;
+    const float baseline = y + (lineHeight - pixelSize) * 0.5f + sheet.ascent * scale;
     for (unsigned char c : line) {
       if (x > screen.x) break;
       if (c < 32 || c > 126) continue;
@@ -38,6 +39,7 @@ void layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vect
     }
     y += lineHeight;
   }
+  return pixelSize;
 }
 
 }  // namespace engine

@@ -17,7 +17,8 @@ struct GlyphQuad {
   glm::vec4 uv;
 };
 
-// Clears `out` and fills it with the quads of `item`'s text on a screen of `screen` pixels.
-void layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out);
+// Clears `out` and fills it with the quads of `item`'s text on a screen of `screen` pixels. A text
+// wider than its rect is set smaller to fit (FontAtlas::fittingSize); returns the pixel size used.
+float layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out);
 
 }  // namespace engine

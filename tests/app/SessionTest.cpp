@@ -19,10 +19,15 @@ app::Options headless(const test::TempDir& dir) {
   return options;
 }
 
+app::Options botRun(const test::TempDir& dir) {
+  app::Options options = headless(dir);
+  options.autoplay = true;
+  return options;
+}
+
 TEST(SessionTest, EachCallPlaysOneFrameAndTheRunIsTheProgramsOwn) {
   test::TempDir dir;
-  auto options = headless(dir);
-  options.autoplay = true;
+  auto options = botRun(dir);
   options.frames = 400;
   app::Session session(options);
   ASSERT_TRUE(session.start());
@@ -45,8 +50,7 @@ TEST(SessionTest, EachCallPlaysOneFrameAndTheRunIsTheProgramsOwn) {
 // the first frame begun with the crowd at the top and ends with the frame that showed the outcome.
 TEST(SessionTest, TheFinaleRunsFromTheTopReachedToTheOutcomeOfEachLevel) {
   test::TempDir dir;
-  auto options = headless(dir);
-  options.autoplay = true;
+  auto options = botRun(dir);
   options.levels = 2;
   app::Session session(options);
   ASSERT_TRUE(session.start());
@@ -91,8 +95,7 @@ TEST(SessionTest, ARunInAProcessThatPlayedBeforeIsTheSame) {
   test::TempDir dir;
   std::vector<std::vector<nlohmann::json>> traces;
   for (const char* name : {"first", "second"}) {
-    auto options = headless(dir);
-    options.autoplay = true;
+    auto options = botRun(dir);
     options.frames = 90;
     options.dataDir = (dir.path() / name).string();
     options.traceFile = (dir.path() / (std::string(name) + ".jsonl")).string();

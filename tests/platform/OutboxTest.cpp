@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -106,6 +107,7 @@ TEST_F(OutboxTest, PrintingAnOutboxThatCannotBeReadFailsAndChangesNothing) {
 // The records of a log with a damaged header cannot be read: printing says so rather than
 // print the older records as the whole outbox, and leaves the log where it is.
 TEST_F(OutboxTest, PrintingAnOutboxWhoseLogIsDamagedFails) {
+  if (sqlite3_compileoption_used("OMIT_WAL")) GTEST_SKIP() << "this SQLite (the browser's) keeps no write-ahead log";
   test::TempDir killed;
   const auto copy = killed.path() / Outbox::fileName;
   {
