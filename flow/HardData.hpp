@@ -5,8 +5,8 @@
 //   level.setValue(level + 1);  // stored at once
 // Stored forms: bool as int 1/0 (any non-zero int reads as true), int, float and string as
 // themselves, a date-time as "2024##3##5##7##8##9" (see DateTimeText.hpp).
-// Each value registers its key with the run (services::registeredKeys()); a key taken while
-// another live value of the same T holds it is warned about, as the two share one store entry.
+// Each value registers its key with the run (services::registeredKeys()); a key this run has
+// listed for the same T before is warned about, as such values share one store entry.
 #include "flow/DateTimeText.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
@@ -36,7 +36,6 @@ public:
     if (keys->take(typeid(T), savedKey)) platform::log::warning("Duplicate keys: {}!", savedKey);
     loadFromPref();
   }
-  ~HardData() { keys->giveBack(typeid(T), savedKey); }
   HardData(const HardData&) = delete;
   HardData& operator=(const HardData&) = delete;
 

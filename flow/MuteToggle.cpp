@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/World.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "services/PlatformServices.hpp"
 
 void MuteToggle::fields(engine::FieldVisitor& v) {
   v.field("button", button);
@@ -9,16 +11,18 @@ void MuteToggle::fields(engine::FieldVisitor& v) {
 }
 
 void MuteToggle::start() {
-  muted = std::make_unique<VELD::HardData<bool>>(kKey, false);
+  auto* store = services::preferenceStore();
+  muted = store && store->getInt(kKey, 0) != 0;
   apply();
   if (engine::Button* b = button.get())
     b->onClick.addListener([this] {
-      muted->setValue(!muted->value());
+      muted = !muted;
+      if (auto* store = services::preferenceStore()) store->setInt(kKey, muted ? 1 : 0);
       apply();
     });
 }
 
 void MuteToggle::apply() {
-  if (engine::AudioSystem* audio = world().system<engine::AudioSystem>()) audio->setMuted(muted->value());
-  if (engine::Label* c = caption.get()) c->text = muted->value() ? "SOUND OFF" : "SOUND ON";
+  if (engine::AudioSystem* audio = world().system<engine::AudioSystem>()) audio->setMuted(muted);
+  if (engine::Label* c = caption.get()) c->text = muted ? "SOUND OFF" : "SOUND ON";
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The start panel's sound switch: a button whose caption says whether sound is on. The choice
 // is kept in the preference store under "SOUND_MUTED" and applied to the world's audio. Every
-// level's panel has one, reading the choice when its level starts.
+// level's panel has one, reading the choice when its level starts. It is a setting, not a saved
+// game value: it talks to the store directly, so that a panel made again on every level load is
+// not a second holder of a game value's key.
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
-#include "flow/HardData.hpp"
-
-#include <memory>
 
 class MuteToggle : public engine::Behaviour {
   SWARM_COMPONENT(MuteToggle)
@@ -22,6 +21,6 @@ class MuteToggle : public engine::Behaviour {
   void start() override;
 
 private:
-  std::unique_ptr<VELD::HardData<bool>> muted;  // made before the first frame
+  bool muted = false;
   void apply();
 };

@@ -10,6 +10,7 @@ endif()
 # exceptions cost nothing until a throw; emscripten's JavaScript kind wraps every call that may throw.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+include(${CMAKE_CURRENT_LIST_DIR}/Features.cmake)
 
 # Debian's headers, one folder each, never /usr/include itself (its libc is not emscripten's).
 set(web_headers "${CMAKE_BINARY_DIR}/debian-headers")

@@ -55,7 +55,11 @@ one_dir() { find "$deps/src" -maxdepth 1 -type d -name "$1" | head -1; }
 
 build_bullet() {
   local src; src=$(one_dir 'bullet-*')
+  # -O3 and the defines of Debian's own build (no SSE paths: Bullet takes those only on Windows
+  # and macOS), with the game's WebAssembly features.
+  rm -rf "$deps/bullet"
   emcmake cmake -S "$src" -B "$deps/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PROJECT_INCLUDE="$root/web/Features.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
@@ -107,16 +111,17 @@ build_benchmark() {
   cp -r "$src/include/benchmark" "$prefix/include/"
 }
 
+# step NAME [FILE...]: the files are part of the step's commands.
 step() {
   local name=$1 stamp
-  stamp=$(declare -f "$name" | sha1sum)
+  stamp=$( (declare -f "$name"; shift; cat "$@" </dev/null) | sha1sum)
   [[ -f $deps/$name.done && $(cat "$deps/$name.done") == "$stamp" ]] && return
   echo "web deps: $name" >&2
   "$name"
   echo "$stamp" > "$deps/$name.done"
 }
 step fetch_sources
-step build_bullet
+step build_bullet "$root/web/Features.cmake"
 step build_sdl2
 step build_sqlite
 [[ ${2:-} == --bench ]] && step build_benchmark

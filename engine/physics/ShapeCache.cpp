@@ -2,14 +2,16 @@
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 
 namespace engine::detail {
 
 // The type takes part in equality only: its hash_code hashes the type's name on every call.
+// 64-bit FNV-1a even where size_t is 32 bits (wasm32), where its prime would lose its high bits.
 std::size_t ShapeCache::KeyHash::operator()(const Key& k) const {
-  std::size_t h = 0xcbf29ce484222325ull;
+  std::uint64_t h = 0xcbf29ce484222325ull;
   auto mix = [&](float f) {
     f += 0.0f;  // -0 hashes as 0
     std::uint32_t bits;
@@ -18,7 +20,7 @@ std::size_t ShapeCache::KeyHash::operator()(const Key& k) const {
   };
   for (float f : k.params) mix(f);
   for (int i = 0; i < 3; ++i) mix(k.scale[i]);
-  return h;
+  return static_cast<std::size_t>(h);
 }
 
 ShapeRef ShapeCache::get(const Collider& collider, glm::vec3 scale) {

@@ -11,7 +11,7 @@
 
 namespace platform::files {
 
-FolderLock::FolderLock(const std::filesystem::path& folder, std::string& error) {
+FolderLock::FolderLock([[maybe_unused]] const std::filesystem::path& folder, std::string& error) {
 #if defined(__EMSCRIPTEN__)
   // A browser tab has its own storage and no file locks; the page keeps to one game.
   error = "this platform has no file locks";

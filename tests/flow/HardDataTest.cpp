@@ -133,20 +133,14 @@ TEST_F(Values, DuplicateKeysWarnPerValueType) {
   EXPECT_EQ(b.GetKey(), "LEVEL_INDEX");
 }
 
-// A value made again once the earlier one is gone (a scene loaded again) shares nothing: no
-// warning, though the key is listed once more for the cleaner.
-TEST_F(Values, AKeyTakenAgainAfterItsHolderIsGoneIsNoDuplicate) {
+// A screen that makes its value on every load warns from the second load on, though the first
+// value is gone; the next launch starts its own lists.
+TEST_F(Values, AKeyTakenAgainInOneRunIsADuplicateUntilTheNextLaunch) {
   { HardData<bool> first("TUTORIAL_SHOWN", false); }
-  HardData<bool> again("TUTORIAL_SHOWN", false);
   EXPECT_TRUE(log->lines.empty());
-  {
-    HardData<bool> alongside("TUTORIAL_SHOWN", false);
-    EXPECT_TRUE(log->contains("Duplicate keys: TUTORIAL_SHOWN!"));
-  }
-  log->lines.clear();
-  HardData<bool> third("TUTORIAL_SHOWN", false);  // `again` still holds it
+  HardData<bool> again("TUTORIAL_SHOWN", false);
   EXPECT_TRUE(log->contains("Duplicate keys: TUTORIAL_SHOWN!"));
-  EXPECT_EQ(HardData<bool>::keyList().size(), 4u);
+  EXPECT_EQ(HardData<bool>::keyList().size(), 2u);
 
   services.reopenStore();  // the next launch starts its own lists
   EXPECT_TRUE(HardData<bool>::keyList().empty());

@@ -86,6 +86,20 @@ test('a touch on PLAY starts level 1, a held touch climbs and a drag steers to e
   }
 });
 
+test('a browser without WebAssembly SIMD is told so and downloads nothing more', async () => {
+  const session = await phonePage(chromium.browser);
+  const { page } = session;
+  await page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+  const fetched = [];
+  page.on('request', (request) => fetched.push(request.url()));
+  await page.goto(server.address);
+  await page.waitForFunction(() => /too old/.test(document.getElementById('message').textContent), { timeout: 10000, polling: 50 });
+  await sleep(500);
+  assert.ok(!fetched.some((url) => /\.(wasm|data)$/.test(url)), `nothing but the page and its script: ${fetched.join(' ')}`);
+  assert.equal(await page.evaluate(() => window.swarmclimb.firstFrameAt), null);
+  await session.context.close();
+});
+
 test('the bot wins level 1, the pass panel shows, and reloads resume at level 2 with the outbox kept', async () => {
   const session = await openLevel1(server.address + '?autoplay&levels=2');
   const { page } = session;
