@@ -14,7 +14,6 @@
 #include "services/RegisteredKeys.hpp"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -28,12 +27,12 @@ public:
   enum class SettingTypes : std::int32_t { _bool = 0, _int = 1, _float = 2, _string = 3, _dateTime = 4, _UNDEFINEDTYPE = 5 };
 
   // Every key registered by a HardData of this T in this run, in construction order, duplicates included.
-  static const std::vector<std::string>& keyList() { return services::registeredKeys()->list(typeid(T)); }
+  static const std::vector<std::string>& keyList() { return services::registeredKeys().list(typeid(T)); }
 
   HardData(std::string Key, T initValue)
-      : savedKey(std::move(Key)), localValue(std::move(initValue)), type(kindOf()), keys(services::registeredKeys()) {
+      : savedKey(std::move(Key)), localValue(std::move(initValue)), type(kindOf()) {
     if (type == SettingTypes::_UNDEFINEDTYPE) platform::log::error("Undefined setting type!!!");
-    if (keys->take(typeid(T), savedKey)) platform::log::warning("Duplicate keys: {}!", savedKey);
+    if (services::registeredKeys().take(typeid(T), savedKey)) platform::log::warning("Duplicate keys: {}!", savedKey);
     loadFromPref();
   }
   HardData(const HardData&) = delete;
@@ -124,7 +123,6 @@ private:
   std::string savedKey;
   T localValue;
   SettingTypes type;
-  std::shared_ptr<services::RegisteredKeys> keys;  // the run this value took its key from
 };
 
 }  // namespace VELD

@@ -7,7 +7,7 @@ namespace services {
 
 struct ScopedPlatformServices::Run {
   PlatformServices services;
-  std::shared_ptr<RegisteredKeys> keys = std::make_shared<RegisteredKeys>();
+  RegisteredKeys keys;
   // Which absences were said in this run.
   bool storeSaid = false;
   bool socialSaid = false;
@@ -75,6 +75,6 @@ std::optional<std::filesystem::path> dataFolder() {
   return run.services.dataFolder;
 }
 
-std::shared_ptr<RegisteredKeys> registeredKeys() { return current().keys; }
+RegisteredKeys& registeredKeys() { return current().keys; }
 
 }  // namespace services

@@ -55,8 +55,7 @@ platform::social::SocialSdk* socialSdk();
 platform::attribution::AttributionSdk* attributionSdk();
 // The installed data folder, or nullopt after saying once that files are not kept.
 std::optional<std::filesystem::path> dataFolder();
-// The keys this run's persistent values registered; shared, so that a value that outlives its
-// run still gives its key back to the lists it took it from.
-std::shared_ptr<RegisteredKeys> registeredKeys();
+// The keys this run's persistent values registered.
+RegisteredKeys& registeredKeys();
 
 }  // namespace services
