@@ -49,7 +49,8 @@ const FontAtlas::Sheet& layoutText(const UiItem& item, FontAtlas& font, glm::vec
       continue;
     }
     if (item.ellipsis) line = fitLine(line, item.rect.z, font, pixelSize);
-    const float w = font.measure(line, pixelSize);
+    // Left-aligned text starts at the rect's edge: its width, a read of the whole line, is not needed.
+    const float w = column == 0 ? 0.0f : font.measure(line, pixelSize);
     float x = column == 0 ? item.rect.x : column == 2 ? item.rect.x + item.rect.z - w : item.rect.x + (item.rect.z - w) * 0.5f;
     const float baseline = y + (lineHeight - pixelSize) * 0.5f + sheet.ascent * scale;
     for (std::size_t at = 0; at < line.size() && x <= screen.x;) {
