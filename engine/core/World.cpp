@@ -80,8 +80,15 @@ void World::registerComponent(Component& c) {
     b->callbacks_ = b->callbacks();
     b->slot_ = behaviours_.size();
     behaviours_.push_back(b);
+    listCallbacks(*b, std::uint32_t(b->slot_));
     pendingStart_.push_back(b->id());
   }
+}
+
+void World::listCallbacks(const Behaviour& b, std::uint32_t slot) {
+  if (b.callbacks_ & callback::kFixedUpdate) fixedUpdaters_.push_back(slot);
+  if (b.callbacks_ & callback::kUpdate) updaters_.push_back(slot);
+  if (b.callbacks_ & callback::kLateUpdate) lateUpdaters_.push_back(slot);
 }
 
 void World::wake(GameObject& go) {
@@ -229,8 +236,16 @@ void World::compact() {
   needsCompact_ = false;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+  if (const auto gone = std::remove(behaviours_.begin(), behaviours_.end(), nullptr); gone != behaviours_.end()) {
+    behaviours_.erase(gone, behaviours_.end());
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      behaviours_[i]->slot_ = i;
+      listCallbacks(*behaviours_[i], std::uint32_t(i));
+    }
+  }
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& s) { return s->cancelled; }),
                    sequences_.end());
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }), invokes_.end());
@@ -257,15 +272,21 @@ void World::runPendingStarts() {
   stillWaiting_.clear();
 }
 
+// Those registered meanwhile wait for the next pass; those removed meanwhile are skipped.
+template <class Fn>
+void World::callEach(const std::vector<std::uint32_t>& callers, Fn&& fn) {
+  for (std::size_t i = 0, n = callers.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[callers[i]];
+    if (b && b->started_ && b->isActiveAndEnabled()) fn(*b);
+  }
+}
+
 void World::runFixedStep() {
   clock_.inFixedStep = true;
   ++clock_.fixedSteps;
   clock_.fixedTime += Time::kFixedDeltaTime;
   runPendingStarts();
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->callbacks_ & callback::kFixedUpdate && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
-  }
+  callEach(fixedUpdaters_, [](Behaviour& b) { b.fixedUpdate(); });
   for (auto& s : systems_) s.system->fixedStep(Time::kFixedDeltaTime);
   resumeSequences(true);
   clock_.inFixedStep = false;
@@ -289,17 +310,11 @@ void World::frame(float dt) {
 
   for (auto& s : systems_) s.system->beforeUpdate();
   runPendingStarts();
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->callbacks_ & callback::kUpdate && b->started_ && b->isActiveAndEnabled()) b->update();
-  }
+  callEach(updaters_, [](Behaviour& b) { b.update(); });
   for (auto& s : systems_) s.system->afterUpdate();
   resumeSequences(false);
   runDueInvokes();
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->callbacks_ & callback::kLateUpdate && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
-  }
+  callEach(lateUpdaters_, [](Behaviour& b) { b.lateUpdate(); });
   for (auto& s : systems_) s.system->render();
 
   flushDestroyed();

@@ -135,6 +135,9 @@ private:
   void registerComponent(Component& c);
   void wake(GameObject& object);  // awake + onEnable of the components
   void runPendingStarts();
+  void listCallbacks(const Behaviour& b, std::uint32_t slot);
+  template <class Fn>
+  void callEach(const std::vector<std::uint32_t>& callers, Fn&& fn);
   void runFixedStep();
   void resumeSequences(bool fixedPhase);
   void runDueInvokes();
@@ -154,6 +157,10 @@ private:
   SceneManager sceneManager_{*this};
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  // Places in behaviours_ of those with a fixedUpdate, update or lateUpdate of their own, in
+  // list order: most behaviours have one of the three or none, and the frame loop then reads
+  // none of the others.
+  std::vector<std::uint32_t> fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<ObjectId> pendingStart_;
   std::vector<ObjectId> stillWaiting_;  // scratch for runPendingStarts
   std::vector<ObjectId> destroyQueue_;          // objects

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
 
 using engine::GameObject;
 using engine::World;
@@ -132,6 +133,53 @@ TEST_F(LifecycleTest, DestroyFromOnDestroyIsCarriedOutInTheSameFrame) {
   world.destroy(a);
   world.frame(kFrame);
   EXPECT_FALSE(refB);
+}
+
+// Behaviours with one callback each, and one that removes another at once from its update.
+struct OnlyFixed : engine::Behaviour {
+  SWARM_COMPONENT(OnlyFixed)
+  void fixedUpdate() override { Recorder::journal().push_back(gameObject().name + ".fixedUpdate"); }
+};
+struct OnlyUpdate : engine::Behaviour {
+  SWARM_COMPONENT(OnlyUpdate)
+  engine::Ref<GameObject> removes;
+  void update() override {
+    Recorder::journal().push_back(gameObject().name + ".update");
+    if (auto* go = removes.get()) world().destroyImmediate(*go);
+  }
+};
+struct OnlyLate : engine::Behaviour {
+  SWARM_COMPONENT(OnlyLate)
+  void lateUpdate() override { Recorder::journal().push_back(gameObject().name + ".lateUpdate"); }
+};
+
+// Each behaviour gets the callbacks it has, in the order the behaviours came, also after others
+// went and came; one removed during a pass is not called in it.
+TEST_F(LifecycleTest, EachCallbackReachesItsBehavioursInOrderAsTheyComeAndGo) {
+  auto make = [&](const std::string& name, auto tag) -> GameObject& {
+    GameObject& go = world.createObject(name);
+    go.addComponent<typename decltype(tag)::type>();
+    return go;
+  };
+  make("f1", std::type_identity<OnlyFixed>{});
+  GameObject& u1 = make("u1", std::type_identity<OnlyUpdate>{});
+  make("l1", std::type_identity<OnlyLate>{});
+  GameObject& f2 = make("f2", std::type_identity<OnlyFixed>{});
+  make("u2", std::type_identity<OnlyUpdate>{});
+  world.frame(0.02f);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"f1.fixedUpdate", "f2.fixedUpdate", "u1.update", "u2.update", "l1.lateUpdate"}));
+
+  world.destroy(f2);
+  world.destroy(u1);
+  world.frame(0.02f);  // they go at its end
+  make("f3", std::type_identity<OnlyFixed>{});
+  GameObject& u3 = make("u3", std::type_identity<OnlyUpdate>{});
+  make("l3", std::type_identity<OnlyLate>{});
+  GameObject& u4 = make("u4", std::type_identity<OnlyUpdate>{});
+  u3.getComponent<OnlyUpdate>()->removes = u4;
+  journal().clear();
+  world.frame(0.02f);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"f1.fixedUpdate", "f3.fixedUpdate", "u2.update", "u3.update", "l1.lateUpdate", "l3.lateUpdate"}));
 }
 
 }  // namespace
