@@ -268,10 +268,8 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
 }
 
 void PhysicsWorld::writeBack() {
-  for (auto& rec : bodies_) {
+  for (BodyRecord* rec : moved_) {
     BodyRecord& b = *rec;
-    const bool simulated = !b.applied.isKinematic;
-    if (!simulated && !b.movedByTarget) continue;
     b.movedByTarget = false;
     const btTransform& pose = b.body().getWorldTransform();
     const glm::quat rot = toGlm(pose.getRotation());
@@ -280,6 +278,7 @@ void PhysicsWorld::writeBack() {
     // Parents come first in the list, so this already counts a parent body's write.
     b.chain = chainOf(&t, nullptr);
   }
+  moved_.clear();
 }
 
 void PhysicsWorld::fixedStep(float dt) {
@@ -294,7 +293,10 @@ void PhysicsWorld::fixedStep(float dt) {
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
     orderDirty_ = false;
   }
-  sweep(bodies_, [this](BodyRecord& b) { prepareBody(b); });
+  sweep(bodies_, [this](BodyRecord& b) {
+    prepareBody(b);
+    if (!b.applied.isKinematic || b.movedByTarget) moved_.push_back(&b);
+  });
   sweep(joints_, [this](JointRecord& j) { prepareJoint(j); });
 
   bt_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt

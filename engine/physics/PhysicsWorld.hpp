@@ -139,6 +139,9 @@ private:
   std::uint64_t bodiesVersion_ = 0;
   bool orderDirty_ = false;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;  // parents before children
+  // The step's simulated and target-moved bodies, in the order of bodies_: those written back
+  // to their transforms after it (a crowd's thousands of kinematic body parts are not).
+  std::vector<detail::BodyRecord*> moved_;
   // Storage of removed bodies' Bullet objects, for the next ones: crowds come and go by the
   // thousand, and Bullet's allocator takes the general heap and clears every body it hands out.
   std::vector<void*> spareBodies_;
