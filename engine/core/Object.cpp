@@ -7,13 +7,10 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using detail::ObjectSlot;
 
 struct Table {
-  std::vector<Slot> slots;  // slot 0, the null id, is made with the first object
+  std::vector<ObjectSlot> slots;  // slot 0, the null id, is made with the first object
   std::vector<std::uint32_t> freeSlots;
   std::size_t live = 0;
 };
@@ -45,6 +42,7 @@ Object::Object() {
     if (t.slots.empty()) t.slots.emplace_back();
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    detail::objectSlots = {t.slots.data(), static_cast<std::uint32_t>(t.slots.size())};
   }
   t.slots[index].object = this;
   id_ = {index, t.slots[index].generation};
@@ -58,13 +56,6 @@ Object::~Object() {
   ++slot.generation;
   t.freeSlots.push_back(id_.index);
   --t.live;
-}
-
-Object* Object::find(ObjectId id) {
-  const Table& t = storage.table;
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const auto& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t Object::liveCount() { return storage.table.live; }

@@ -15,6 +15,22 @@ struct ObjectId {
   friend bool operator==(ObjectId, ObjectId) = default;
 };
 
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+// The object table's slots as Object.cpp keeps them, where find() can read them inline: every
+// reference is a lookup, thousands of times a frame.
+struct ObjectSlots {
+  const ObjectSlot* data = nullptr;
+  std::uint32_t size = 0;
+};
+inline ObjectSlots objectSlots;
+}  // namespace detail
+
 class Object {
 public:
   Object();
@@ -29,7 +45,12 @@ public:
   static void operator delete(void* p, std::size_t size);
 
   // The live object for an id, or null once it is destroyed.
-  static Object* find(ObjectId id);
+  static Object* find(ObjectId id) {
+    const detail::ObjectSlots& t = detail::objectSlots;
+    if (id.index == 0 || id.index >= t.size) return nullptr;
+    const detail::ObjectSlot& slot = t.data[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
   // Number of live objects (for leak checks).
   static std::size_t liveCount();
 
