@@ -79,7 +79,7 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize, bool everyLetter) {
   // The sheet of every letter stops at a size whose texture every phone takes (4096 pixels a
   // side); larger text is drawn from it scaled up.
   const int size = everyLetter ? std::min(sheetSize(pixelSize), 128) : sheetSize(pixelSize);
-  auto& slot = sheets_[size * 2 + (everyLetter ? 1 : 0)];
+  auto& slot = sheets_[{size, everyLetter}];
   if (slot) return *slot;
   const std::size_t rangeCount = everyLetter ? std::size(kRanges) : kSmallRanges;
   const int count = glyphCount(rangeCount);

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <compare>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -72,8 +73,13 @@ public:
   static const char* defaultFontPath();
 
 private:
+  struct SheetKey {
+    int size;
+    bool everyLetter;
+    auto operator<=>(const SheetKey&) const = default;
+  };
   std::vector<unsigned char> ttf_;
-  std::map<int, std::unique_ptr<Sheet>> sheets_;
+  std::map<SheetKey, std::unique_ptr<Sheet>> sheets_;
   std::string ellipsis_;
 };
 
