@@ -134,6 +134,9 @@ private:
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   float dt_ = 0.02f;
   std::uint32_t nextSeq_ = 1;
+  // Counts bodies joining and leaving and changes of their kinematic flag: all that can make a
+  // joint that holds nothing hold (it also follows its connected body).
+  std::uint64_t bodiesVersion_ = 0;
   bool orderDirty_ = false;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;  // parents before children
   // Storage of removed bodies' Bullet objects, for the next ones: crowds come and go by the
