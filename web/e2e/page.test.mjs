@@ -94,6 +94,11 @@ test('a browser without WebAssembly SIMD is told so and downloads nothing more',
   page.on('request', (request) => fetched.push(request.url()));
   await page.goto(server.address);
   await page.waitForFunction(() => /too old/.test(document.getElementById('message').textContent), { timeout: 10000, polling: 50 });
+  const [left, right, width] = await page.evaluate(() => {
+    const box = document.getElementById('message').getBoundingClientRect();
+    return [box.left, box.right, window.innerWidth];
+  });
+  assert.ok(left >= 16 && right <= width - 16, `the message keeps off the screen's edges: ${left}..${right} of ${width}`);
   await sleep(500);
   assert.ok(!fetched.some((url) => /\.(wasm|data)$/.test(url)), `nothing but the page and its script: ${fetched.join(' ')}`);
   assert.equal(await page.evaluate(() => window.swarmclimb.firstFrameAt), null);
