@@ -66,6 +66,18 @@ public:
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const { return colliders_.size(); }
 
+  // What Bullet's world holds now, for benchmarks and run statistics: the step's cost follows
+  // these rather than the engine's records.
+  struct Load {
+    int bodies = 0;     // moving (simulated or kinematic) bodies in Bullet's world
+    int simulated = 0;  // of them, neither kinematic nor asleep
+    int joints = 0;
+    int pairs = 0;      // overlapping pairs the broadphase keeps
+    int manifolds = 0;  // contact manifolds holding a point
+    int contacts = 0;
+  };
+  Load load() const;
+
 private:
   friend class Rigidbody;
   friend class Collider;
