@@ -29,6 +29,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,7 @@ private:
   void add(Joint& j);
   void remove(Joint& j);
   void purgeDestroyed();
+  void eraseBody(detail::BodyRecord& b);
   // The nearest body up the chain that is in the physics world.
   static detail::BodyRecord* bodyAbove(const Collider& c);
   static void setBody(detail::ColliderRecord& c, detail::BodyRecord* b);
@@ -147,6 +149,9 @@ private:
   float dt_ = 0.02f;
   std::uint32_t nextSeq_ = 1;
   bool orderDirty_ = false;
+  // Bodies from this index on may stand lower than their slot says (bodies left since the last
+  // step); their slots are put right at the next one.
+  std::size_t renumberFrom_ = SIZE_MAX;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;  // parents before children
   // Storage of removed bodies' Bullet objects, for the next ones: crowds come and go by the
   // thousand, and Bullet's allocator takes the general heap and clears every body it hands out.
