@@ -21,8 +21,7 @@ void AccountCorner::fields(engine::FieldVisitor& v) {
 
 void AccountCorner::start() {
   FacebookManager* manager = liveManager();
-  if (!manager) return;
-  // What an earlier login left on the device shows at once, before any fetch answers.
+  if (!manager || !manager->IsFacebookLoggedIn()) return;
   if (engine::Label* label = playerName.get())
     if (std::string stored = manager->GetUserName(); !stored.empty()) label->text = stored;
   if (engine::Image* image = playerPicture.get(); image && !image->sprite) image->sprite = manager->GetUserProfilePicture();
@@ -32,6 +31,8 @@ void AccountCorner::update() {
   if (engine::GameObject* shown = panel.get())
     if (const bool wanted = AccountCornerSpot::anyShownIn(world()); shown->activeSelf() != wanted) shown->setActive(wanted);
   FacebookManager* manager = liveManager();
-  if (engine::GameObject* button = loginButton.get())
-    if (const bool wanted = !manager || !manager->IsFacebookLoggedIn(); button->activeSelf() != wanted) button->setActive(wanted);
+  const bool loggedIn = manager && manager->IsFacebookLoggedIn();
+  if (engine::GameObject* button = loginButton.get(); button && button->activeSelf() == loggedIn) button->setActive(!loggedIn);
+  if (engine::Image* image = playerPicture.get())
+    if (const bool wanted = loggedIn && image->sprite; image->gameObject().activeSelf() != wanted) image->gameObject().setActive(wanted);
 }

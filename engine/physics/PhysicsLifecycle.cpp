@@ -69,6 +69,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   bodies_.push_back(std::move(rec));
   rb.record_ = &b;
   rb.physics_ = this;
+  ++bodiesVersion_;
   b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
   reattachBelow(rb.transform());
@@ -112,6 +113,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     spareBodies_.push_back(b->bullet->body.release());
   }
   eraseBody(*b);
+  ++bodiesVersion_;
   while (ColliderRecord* c = attached) {
     attached = c->nextOnBody;
     c->nextOnBody = nullptr;
@@ -200,6 +202,8 @@ BodyRecord* PhysicsWorld::bodyAbove(const Collider& c) {
 
 void PhysicsWorld::setBody(ColliderRecord& c, BodyRecord* b) {
   c.body = b;
+  c.bodyTransform = b ? b->transform : nullptr;
+  c.bodyObject = b ? &b->transform->gameObject() : nullptr;
   c.collider->attached_ = b ? b->rigidbody : nullptr;
 }
 
@@ -280,7 +284,9 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
     b.com = com;
     dropJoints(b);  // their frames were taken about the old centre; they form again next step
   }
+  const bool wasKinematic = b.applied.isKinematic;
   b.applied = settingsOf(rb);
+  if (b.applied.isKinematic != wasKinematic) ++bodiesVersion_;
   b.chain = chainOf(&t, nullptr, &b.depth);
   b.shapeDirty = false;
 
@@ -322,6 +328,7 @@ void PhysicsWorld::removeConstraint(JointRecord& j) {
   bt_->world.removeConstraint(f.constraint.get());
   for (BodyRecord* b : {f.a, f.b}) std::erase(b->bullet->joints, &j);
   j.formed.reset();
+  j.idleAt = JointRecord::kNotIdle;
 }
 
 void PhysicsWorld::dropJoints(BodyRecord& b) {

@@ -148,6 +148,9 @@ private:
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   float dt_ = 0.02f;
   std::uint32_t nextSeq_ = 1;
+  // Counts bodies joining and leaving and changes of their kinematic flag: all that can make a
+  // joint that holds nothing hold (it also follows its connected body).
+  std::uint64_t bodiesVersion_ = 0;
   bool orderDirty_ = false;
   // Bodies from this index on may stand lower than their slot says (bodies left since the last
   // step); their slots are put right at the next one.
