@@ -69,6 +69,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   bodies_.push_back(std::move(rec));
   rb.record_ = &b;
   rb.physics_ = this;
+  ++bodiesVersion_;
   b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
   reattachBelow(rb.transform());
@@ -111,8 +112,8 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     b->body().~btRigidBody();
     spareBodies_.push_back(b->bullet->body.release());
   }
-  eraseSlot(bodies_, b);
-  orderDirty_ = true;
+  eraseBody(*b);
+  ++bodiesVersion_;
   while (ColliderRecord* c = attached) {
     attached = c->nextOnBody;
     c->nextOnBody = nullptr;
@@ -120,6 +121,16 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     setBody(*c, nullptr);
     if (!c->collider->destroyed()) attach(*c);  // one going too is removed before the next step
   }
+}
+
+// Keeps the others in order, so that a ragdoll's parts leaving do not cost a sort of every body
+// at the next step. A body's index is at most its slot: only bodies before it have left since
+// the slots were last set.
+void PhysicsWorld::eraseBody(BodyRecord& b) {
+  std::size_t i = std::min<std::size_t>(b.slot, bodies_.size() - 1);
+  while (bodies_[i].get() != &b) --i;
+  bodies_.erase(bodies_.begin() + std::ptrdiff_t(i));
+  renumberFrom_ = std::min(renumberFrom_, i);
 }
 
 void PhysicsWorld::add(Collider& collider) {
@@ -191,6 +202,8 @@ BodyRecord* PhysicsWorld::bodyAbove(const Collider& c) {
 
 void PhysicsWorld::setBody(ColliderRecord& c, BodyRecord* b) {
   c.body = b;
+  c.bodyTransform = b ? b->transform : nullptr;
+  c.bodyObject = b ? &b->transform->gameObject() : nullptr;
   c.collider->attached_ = b ? b->rigidbody : nullptr;
 }
 
@@ -271,7 +284,9 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
     b.com = com;
     dropJoints(b);  // their frames were taken about the old centre; they form again next step
   }
+  const bool wasKinematic = b.applied.isKinematic;
   b.applied = settingsOf(rb);
+  if (b.applied.isKinematic != wasKinematic) ++bodiesVersion_;
   b.chain = chainOf(&t, nullptr, &b.depth);
   b.shapeDirty = false;
 
@@ -313,6 +328,7 @@ void PhysicsWorld::removeConstraint(JointRecord& j) {
   bt_->world.removeConstraint(f.constraint.get());
   for (BodyRecord* b : {f.a, f.b}) std::erase(b->bullet->joints, &j);
   j.formed.reset();
+  j.idleAt = JointRecord::kNotIdle;
 }
 
 void PhysicsWorld::dropJoints(BodyRecord& b) {

@@ -92,6 +92,10 @@ struct ColliderRecord : Handle, Pooled {
   Collider* collider = nullptr;
   Transform* transform = nullptr;  // the collider's, kept to spare a lookup per step
   BodyRecord* body = nullptr;
+  // The body's transform and object (null without a body), kept with body: the step reads them
+  // for every collider, and the body's record and transform lie elsewhere.
+  const Transform* bodyTransform = nullptr;
+  const GameObject* bodyObject = nullptr;
   ColliderSettings applied{};
   std::uint32_t seq = 0;  // registration order: the stable order of contact callbacks
   std::uint64_t listenKey = 0;  // component versions of the two objects listens was worked out for
@@ -177,11 +181,16 @@ struct FormedJoint : Pooled {
 };
 
 struct JointRecord : Pooled {
+  static constexpr std::uint64_t kNotIdle = ~std::uint64_t(0);
   Joint* joint = nullptr;
   Rigidbody* own = nullptr;  // the body on the joint's object, as found at ownSeen
   std::uint32_t ownSeen = ~0u;  // that object's component version when own was looked up
   std::uint32_t slot = 0;
   std::unique_ptr<FormedJoint> formed;  // none while the joint holds nothing
+  // When it was last found holding nothing: the physics world's body version then, and the
+  // body it was connected to.
+  std::uint64_t idleAt = kNotIdle;
+  ObjectId idleConnected;
 };
 
 }  // namespace engine::detail

@@ -77,14 +77,14 @@ void PhysicsWorld::refresh(BodyRecord& b) {
 void PhysicsWorld::prepareCollider(ColliderRecord& c) {
   Collider& collider = *c.collider;
   const detail::ColliderSettings now = settingsOf(collider);
-  const Transform* stop = c.body ? c.body->transform : nullptr;
+  const Transform* stop = c.bodyTransform;
   const std::uint32_t chain = chainOf(c.transform, stop);
   // Pairs where neither side has a behaviour with a contact callback are not tracked at all
   // (dense crowds).
-  const std::uint64_t key = componentsKey(collider.gameObject(), stop ? &stop->gameObject() : nullptr);
+  const std::uint64_t key = componentsKey(collider.gameObject(), c.bodyObject);
   if (key != c.listenKey) {
     c.listenKey = key;
-    c.listens = hearsContacts(collider.gameObject()) || (stop && hearsContacts(stop->gameObject()));
+    c.listens = hearsContacts(collider.gameObject()) || (c.bodyObject && hearsContacts(*c.bodyObject));
     if (c.object) setTag(*c.object, tag::kListens, c.listens);
     if (c.body && c.body->bullet && !c.applied.isTrigger) setTag(c.body->body(), tag::kListens, bodyListens(*c.body));
   }
@@ -215,6 +215,9 @@ void PhysicsWorld::placeTriggers(BodyRecord& b) {
 
 void PhysicsWorld::prepareJoint(JointRecord& j) {
   Joint& joint = *j.joint;
+  // Nothing that could make it hold has changed: a crowd's thousands of ragdoll joints, all
+  // between kinematic parts, cost one read each.
+  if (j.idleAt == bodiesVersion_ && joint.connectedBody.id() == j.idleConnected) return;
   if (j.ownSeen != joint.gameObject().componentsVersion()) {
     j.ownSeen = joint.gameObject().componentsVersion();
     j.own = joint.getComponent<Rigidbody>();
@@ -231,7 +234,11 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   const bool holds = a && b && a != b && !(a->applied.isKinematic && b->applied.isKinematic);
   if (same && holds) return;
   removeConstraint(j);
-  if (!holds) return;
+  if (!holds) {
+    j.idleAt = bodiesVersion_;
+    j.idleConnected = joint.connectedBody.id();
+    return;
+  }
 
   catchUp(*a);
   catchUp(*b);
@@ -284,9 +291,11 @@ void PhysicsWorld::fixedStep(float dt) {
   sweep(colliders_, [this](ColliderRecord& c) { prepareCollider(c); });
   if (orderDirty_) {
     std::sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq; });
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+    renumberFrom_ = 0;
     orderDirty_ = false;
   }
+  for (std::size_t i = renumberFrom_; i < bodies_.size(); ++i) bodies_[i]->slot = std::uint32_t(i);
+  renumberFrom_ = SIZE_MAX;
   sweep(bodies_, [this](BodyRecord& b) { prepareBody(b); });
   sweep(joints_, [this](JointRecord& j) { prepareJoint(j); });
 

@@ -3,24 +3,16 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/PrimaryPointer.hpp"
 #include "engine/input/ScriptedInput.hpp"
+#include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 using namespace engine;
 
 namespace {
-
-std::string readAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs `frames` frames of a world with the source, returning what game code saw each frame.
 std::vector<InputFrame> play(std::unique_ptr<InputSource> source, int frames, const std::function<void(int)>& beforeFrame = {},
@@ -69,7 +61,7 @@ TEST(Input, RecordThenReplayGivesTheSameFrames) {
   ASSERT_TRUE(replay) << error;
   EXPECT_EQ(play(std::move(replay), 12), recorded);
   // Only frames with news get a line: 0 (the start), 1, 3, 5, 7, 8 and 9.
-  const std::string text = readAll(file);
+  const std::string text = test::readText(file);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
   EXPECT_TRUE(recorded[7].down && recorded[7].up && !recorded[7].held);
   EXPECT_TRUE(recorded[7].keyDown(Key::Z));

@@ -416,6 +416,50 @@ TEST_F(InertPartTest, JointFormsAtThePoseThePartHasNow) {
   EXPECT_NEAR(glm::distance(top.transform().position(), glm::vec3(2, 5, 0)), 0.0f, 1e-5f) << "kinematic: stays";
 }
 
+// A joint between two kinematic parts holds nothing and is passed over step after step; each
+// change that lets it hold forms it at the next step, and one formed, let go and needed again
+// forms again.
+TEST_F(InertPartTest, IdleJointFormsOnceAnythingLetsItHold) {
+  struct Case {
+    const char* name;
+    std::function<void(Joint&, Rigidbody& arm, Rigidbody& other)> change;
+  };
+  const Case cases[] = {
+      {"its own part turns simulated", [](Joint&, Rigidbody& arm, Rigidbody&) { arm.isKinematic = false; }},
+      {"the connected part turns simulated", [](Joint&, Rigidbody&, Rigidbody& other) { other.isKinematic = false; }},
+      {"it is connected to a simulated body instead", [this](Joint& j, Rigidbody&, Rigidbody&) { j.connectedBody = &ball("free", {9, 5, 0}); }},
+      {"a simulated body joins its object", [](Joint& j, Rigidbody& arm, Rigidbody&) {
+         arm.gameObject().world().destroyImmediate(arm);
+         j.gameObject().addComponent<Rigidbody>().useGravity = false;
+       }},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& other = part("other", {0, 5, 0});
+    Rigidbody& arm = part("arm", {1, 5, 0});
+    auto& joint = arm.gameObject().addComponent<Joint>();
+    joint.connectedBody = &other;
+    step(3);
+    EXPECT_FALSE(joint.connected()) << c.name;
+    c.change(joint, arm, other);
+    step();
+    EXPECT_TRUE(joint.connected()) << c.name;
+    for (auto* go : world.roots()) world.destroyImmediate(*go);
+  }
+  Rigidbody& other = part("other", {0, 5, 0});
+  Rigidbody& arm = part("arm", {1, 5, 0});
+  auto& joint = arm.gameObject().addComponent<Joint>();
+  joint.connectedBody = &other;
+  arm.isKinematic = false;
+  step();
+  ASSERT_TRUE(joint.connected());
+  arm.isKinematic = true;
+  step(2);
+  EXPECT_FALSE(joint.connected()) << "both kinematic again";
+  other.isKinematic = false;
+  step();
+  EXPECT_TRUE(joint.connected()) << "needed again";
+}
+
 }  // namespace physics_test
 
 namespace physics_test {

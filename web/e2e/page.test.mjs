@@ -94,6 +94,11 @@ test('a browser without WebAssembly SIMD is told so and downloads nothing more',
   page.on('request', (request) => fetched.push(request.url()));
   await page.goto(server.address);
   await page.waitForFunction(() => /too old/.test(document.getElementById('message').textContent), { timeout: 10000, polling: 50 });
+  const [left, right, width] = await page.evaluate(() => {
+    const box = document.getElementById('message').getBoundingClientRect();
+    return [box.left, box.right, window.innerWidth];
+  });
+  assert.ok(left >= 16 && right <= width - 16, `the message keeps off the screen's edges: ${left}..${right} of ${width}`);
   await sleep(500);
   assert.ok(!fetched.some((url) => /\.(wasm|data)$/.test(url)), `nothing but the page and its script: ${fetched.join(' ')}`);
   assert.equal(await page.evaluate(() => window.swarmclimb.firstFrameAt), null);
@@ -127,5 +132,31 @@ test('the bot wins level 1, the pass panel shows, and reloads resume at level 2 
   await page.waitForFunction(() => window.swarmclimb.status !== null, { timeout: 30000, polling: 100 });
   const outbox = session.consoleLines.join('\n');
   assert.match(outbox, /Level Start/, 'the outbox survived the reloads');
+  await session.context.close();
+});
+
+// A phone held sideways is asked to turn upright, over the game, and its touches stay off the
+// game; upright again, the message goes and the game shows. A desktop window keeps its column.
+test('a phone turned sideways is asked to turn upright', async () => {
+  const session = await openLevel1(server.address);
+  const { page } = session;
+  const turnShown = () => page.evaluate(() => {
+    const turn = document.getElementById('turn');
+    const box = turn.getBoundingClientRect();
+    const atCentre = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    return getComputedStyle(turn).display !== 'none' && box.width >= innerWidth && box.height >= innerHeight &&
+      turn.contains(atCentre) && /upright/.test(turn.textContent);
+  });
+  assert.equal(await turnShown(), false, 'upright: the game');
+  await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
+  await sleep(300);
+  assert.equal(await turnShown(), true, 'sideways: the message covers the game');
+  writeFileSync(join(shots, 'sideways.png'), await page.screenshot({ type: 'png' }));
+  await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await sleep(300);
+  assert.equal(await turnShown(), false, 'upright again: the game');
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+  await sleep(300);
+  assert.equal(await turnShown(), false, 'a desktop window: the column');
   await session.context.close();
 });
