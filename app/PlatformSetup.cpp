@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "platform/files/DataFolder.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/social/KeptLogin.hpp"
 
 namespace app {
 namespace {
@@ -26,6 +27,12 @@ std::filesystem::path store(const std::filesystem::path& dataFolder, const char*
   return saving ? dataFolder / name : std::filesystem::path(platform::sqlite::Database::inMemory);
 }
 
+// A run that keeps nothing neither restores nor keeps a login.
+std::optional<std::filesystem::path> keptLogin(const std::filesystem::path& dataFolder, bool saving) {
+  if (!saving) return std::nullopt;
+  return dataFolder / platform::social::keptLoginFileName;
+}
+
 }  // namespace
 
 PlatformSetup::PlatformSetup(const std::filesystem::path& dataFolder, std::optional<std::filesystem::path> socialProfile,
@@ -35,7 +42,8 @@ PlatformSetup::PlatformSetup(const std::filesystem::path& dataFolder, std::optio
       prefs_(store(dataFolder, platform::prefs::PreferenceStore::fileName, saving_)),
       outbox_(store(dataFolder, platform::outbox::Outbox::fileName, saving_)),
       social_(
-          outbox_, [this](std::function<void()> fn) { if (world_) world_->post(std::move(fn)); }, std::move(socialProfile)),
+          outbox_, [this](std::function<void()> fn) { if (world_) world_->post(std::move(fn)); }, std::move(socialProfile),
+          keptLogin(dataFolder, saving_)),
       attribution_(outbox_),
       installed_({&prefs_, &social_, &attribution_, dataFolder}) {}
 

@@ -50,6 +50,7 @@ public:
   // The level under way has its crowd at the top and its outcome to come (the boss fight).
   // Asked before a frame, it says whether that frame is one of the finale's.
   bool finaleUnderWay() const;
+  const engine::World* world() const { return world_.get(); }  // none before start()
 
 private:
   void setUp();

@@ -2,22 +2,18 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Instantiate.hpp"
 #include "engine/core/World.hpp"
+#include "benchmarks/Timing.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
-double msSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
+using bench::msSince;
 
 // A typical game component: a few tuning values and references into its own tree.
 struct Part : engine::Behaviour {

@@ -8,6 +8,7 @@
 #include "benchmarks/CountingNew.hpp"
 #include "benchmarks/RawBulletWorld.hpp"
 #include "benchmarks/TestLevel.hpp"
+#include "benchmarks/Timing.hpp"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -44,14 +45,8 @@ struct Level {
   }
 };
 
-double msSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
+using bench::msSince;
 
 void BM_AddToPlayer1000(benchmark::State& state) {
   Level level(false);

@@ -8,11 +8,15 @@
 #include "app/Session.hpp"
 #include "benchmarks/Callgrind.hpp"
 #include "benchmarks/CountingNew.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "game/RagdollRetirement.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -34,10 +38,28 @@ double threadMs() {
 constexpr int kLastLevelIndex = 3;  // level 4
 constexpr int kRuns = 3;
 
+// What the physics held after each frame of the moment, summed for the mean and its peak: the
+// step's cost follows these.
+struct LoadFigures {
+  static constexpr int kKinds = 7;
+  static constexpr const char* kNames[kKinds] = {"bodies", "simulated", "joints", "pairs", "manifolds", "contacts", "ragdolls"};
+  std::array<double, kKinds> sum{}, peak{};
+
+  void add(const engine::PhysicsWorld::Load& l, std::size_t ragdolls) {
+    const std::array<double, kKinds> now = {double(l.bodies), double(l.simulated), double(l.joints), double(l.pairs),
+                                            double(l.manifolds), double(l.contacts), double(ragdolls)};
+    for (int i = 0; i < kKinds; ++i) sum[i] += now[i], peak[i] = std::max(peak[i], now[i]);
+  }
+  void add(const LoadFigures& o) {
+    for (int i = 0; i < kKinds; ++i) sum[i] += o.sum[i], peak[i] = std::max(peak[i], o.peak[i]);
+  }
+};
+
 struct Moment {
   std::vector<double> frameMs;  // from the frame the top is reached to the outcome
   long long ourAllocations = 0, bulletAllocations = 0;  // in those frames
   long long framesAllocating = 0;  // frames with any
+  LoadFigures load;
   std::optional<std::string> error;
 };
 
@@ -67,6 +89,8 @@ Moment playLevelFour(bool countInstructions) {
       moment.ourAllocations += gNewCalls - ours;
       moment.bulletAllocations += gBulletAllocations - bullet;
       moment.framesAllocating += gNewCalls != ours || gBulletAllocations != bullet;
+      if (const auto* physics = session.world()->system<engine::PhysicsWorld>())
+        moment.load.add(physics->load(), RagdollRetirement::liveCount());
     }
     if (countInstructions) CALLGRIND_DUMP_STATS_AT("level4-top-to-outcome");
     if (session.finish() != 0) moment.error = "the run failed";
@@ -93,6 +117,7 @@ const Moment& measured() {
       pooled.ourAllocations += m.ourAllocations;
       pooled.bulletAllocations += m.bulletAllocations;
       pooled.framesAllocating += m.framesAllocating;
+      pooled.load.add(m.load);
     }
     return pooled;
   }();
@@ -115,6 +140,10 @@ void BM_HardestMomentFrame(benchmark::State& state) {
   state.counters["allocations_per_frame"] = double(m.ourAllocations) / double(m.frameMs.size());
   state.counters["bullet_allocations_per_frame"] = double(m.bulletAllocations) / double(m.frameMs.size());
   state.counters["frames_allocating"] = double(m.framesAllocating);
+  for (int i = 0; i < LoadFigures::kKinds; ++i) {
+    state.counters[std::string(LoadFigures::kNames[i]) + "_mean"] = m.load.sum[i] / double(m.frameMs.size());
+    state.counters[std::string(LoadFigures::kNames[i]) + "_peak"] = m.load.peak[i];
+  }
   state.counters["fig_ours"] = percentile(m.frameMs, p);
   state.counters["fig_target"] = (p == 50 ? 8.0 : 16.7) / 4;
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.hpp"
 #include "benchmarks/Callgrind.hpp"
 #include "benchmarks/RawBulletWorld.hpp"
+#include "benchmarks/Timing.hpp"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -171,17 +172,14 @@ struct RawScene : RawBulletWorld {
   }
 };
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
+using bench::msSince;
 
 template <class Scene>
 double timeStep(Scene& scene) {
   const auto t0 = std::chrono::steady_clock::now();
   scene.step();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return msSince(t0);
 }
 
 // Largest distance between a member in one scene and the same member in the other. The same

@@ -9,6 +9,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/GameManager.hpp"
 #include "benchmarks/TestLevel.hpp"
+#include "benchmarks/Timing.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -57,10 +58,7 @@ struct WindowLevel {
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 void BM_WindowFrame2000(benchmark::State& state) {
   std::optional<WindowLevel> level;

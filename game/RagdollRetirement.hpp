@@ -29,6 +29,7 @@ public:
   static bool live(const CharacterCtrl& body);
   static bool inNearBand(const CharacterCtrl& body);  // looked at every frame
   static void retire(CharacterCtrl& body);
+  static std::size_t liveCount() { return live_.size(); }  // may count some gone with their scene
 
 private:
   static bool inView(const CharacterCtrl& body);

@@ -1,6 +1,7 @@
 #include "services/AccountCorner.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "services/AccountCornerSpot.hpp"
 #include "services/FacebookManager.hpp"
 
@@ -17,12 +18,13 @@ void AccountCorner::fields(engine::FieldVisitor& v) {
   v.field("loginButton", loginButton);
   v.field("playerName", playerName);
   v.field("playerPicture", playerPicture);
+  v.field("status", status);
+  v.field("statusSeconds", statusSeconds);
 }
 
 void AccountCorner::start() {
   FacebookManager* manager = liveManager();
-  if (!manager) return;
-  // What an earlier login left on the device shows at once, before any fetch answers.
+  if (!manager || !manager->IsFacebookLoggedIn()) return;
   if (engine::Label* label = playerName.get())
     if (std::string stored = manager->GetUserName(); !stored.empty()) label->text = stored;
   if (engine::Image* image = playerPicture.get(); image && !image->sprite) image->sprite = manager->GetUserProfilePicture();
@@ -32,6 +34,18 @@ void AccountCorner::update() {
   if (engine::GameObject* shown = panel.get())
     if (const bool wanted = AccountCornerSpot::anyShownIn(world()); shown->activeSelf() != wanted) shown->setActive(wanted);
   FacebookManager* manager = liveManager();
-  if (engine::GameObject* button = loginButton.get())
-    if (const bool wanted = !manager || !manager->IsFacebookLoggedIn(); button->activeSelf() != wanted) button->setActive(wanted);
+  const bool loggedIn = manager && manager->IsFacebookLoggedIn();
+  if (engine::GameObject* button = loginButton.get(); button && button->activeSelf() == loggedIn) button->setActive(!loggedIn);
+  if (engine::Image* image = playerPicture.get())
+    if (const bool wanted = loggedIn && image->sprite; image->gameObject().activeSelf() != wanted) image->gameObject().setActive(wanted);
+  if (engine::Label* label = status.get()) {
+    const double now = world().clock().time;
+    if (label->text != statusSeen_) {
+      statusSeen_ = label->text;
+      statusSince_ = now;
+    } else if (!statusSeen_.empty() && now - statusSince_ >= statusSeconds) {
+      label->text.clear();
+      statusSeen_.clear();
+    }
+  }
 }

@@ -11,19 +11,7 @@ source "$root/web/env.sh"
 
 packages=(emscripten binaryen dpkg-dev tcl cmake ninja-build make libgtest-dev libgmock-dev
   libglm-dev nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev chromium)
-missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "web deps: installing ${missing[*]}" >&2
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
+"$root/scripts/install-missing.sh" "${packages[@]}"
 
 prefix=$deps/prefix
 

@@ -24,6 +24,7 @@ std::shared_ptr<const AnimatorController> AnimatorSystem::controller(const std::
 void AnimatorSystem::afterUpdate() {
   std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
   const float dt = Time::deltaTime();
+  sampler_.nextFrame();
   // Animators woken by a callback below join next frame.
   for (std::size_t i = 0, n = animators_.size(); i < n; ++i)
     if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->evaluate(dt, sampler_);

@@ -8,6 +8,14 @@ using std::suspend_always;
 }  // namespace engine::co
 #else
 #include <experimental/coroutine>
+// Clang looks for the coroutine types in std, falls back to these and warns, at the first
+// coroutine of each file, that the fallback is going away. With this library there is nothing
+// else to use: the types are not ours to declare in std, and clang refuses a mix of the two.
+#if defined(__clang__)
+#if __has_warning("-Wdeprecated-experimental-coroutine")
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
+#endif
 namespace engine::co {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;

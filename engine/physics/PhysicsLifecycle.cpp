@@ -112,8 +112,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     b->body().~btRigidBody();
     spareBodies_.push_back(b->bullet->body.release());
   }
-  eraseSlot(bodies_, b);
-  orderDirty_ = true;
+  eraseBody(*b);
   ++bodiesVersion_;
   while (ColliderRecord* c = attached) {
     attached = c->nextOnBody;
@@ -122,6 +121,16 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     setBody(*c, nullptr);
     if (!c->collider->destroyed()) attach(*c);  // one going too is removed before the next step
   }
+}
+
+// Keeps the others in order, so that a ragdoll's parts leaving do not cost a sort of every body
+// at the next step. A body's index is at most its slot: only bodies before it have left since
+// the slots were last set.
+void PhysicsWorld::eraseBody(BodyRecord& b) {
+  std::size_t i = std::min<std::size_t>(b.slot, bodies_.size() - 1);
+  while (bodies_[i].get() != &b) --i;
+  bodies_.erase(bodies_.begin() + std::ptrdiff_t(i));
+  renumberFrom_ = std::min(renumberFrom_, i);
 }
 
 void PhysicsWorld::add(Collider& collider) {

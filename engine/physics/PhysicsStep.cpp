@@ -290,9 +290,11 @@ void PhysicsWorld::fixedStep(float dt) {
   sweep(colliders_, [this](ColliderRecord& c) { prepareCollider(c); });
   if (orderDirty_) {
     std::sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq; });
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+    renumberFrom_ = 0;
     orderDirty_ = false;
   }
+  for (std::size_t i = renumberFrom_; i < bodies_.size(); ++i) bodies_[i]->slot = std::uint32_t(i);
+  renumberFrom_ = SIZE_MAX;
   sweep(bodies_, [this](BodyRecord& b) {
     prepareBody(b);
     if (!b.applied.isKinematic || b.movedByTarget) moved_.push_back(&b);

@@ -65,6 +65,19 @@ PhysicsWorld::~PhysicsWorld() {
   for (void* storage : spareBodies_) btAlignedFree(storage);
 }
 
+PhysicsWorld::Load PhysicsWorld::load() const {
+  Load n;
+  const btDiscreteDynamicsWorld& w = bt_->world;
+  const auto& bodies = w.getNonStaticRigidBodies();
+  n.bodies = bodies.size();
+  for (int i = 0; i < n.bodies; ++i) n.simulated += !bodies[i]->isStaticOrKinematicObject() && bodies[i]->isActive();
+  n.joints = w.getNumConstraints();
+  n.pairs = bt_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+  for (int i = 0; i < bt_->dispatcher.getNumManifolds(); ++i)
+    if (const int points = bt_->dispatcher.getInternalManifoldPointer()[i]->getNumContacts()) ++n.manifolds, n.contacts += points;
+  return n;
+}
+
 void PhysicsWorld::setGravity(glm::vec3 g) {
   gravity_ = g;
   bt_->world.setGravity(toBt(g));

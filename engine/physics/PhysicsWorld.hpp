@@ -29,6 +29,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,18 @@ public:
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const { return colliders_.size(); }
 
+  // What Bullet's world holds now, for benchmarks and run statistics: the step's cost follows
+  // these rather than the engine's records.
+  struct Load {
+    int bodies = 0;     // moving (simulated or kinematic) bodies in Bullet's world
+    int simulated = 0;  // of them, neither kinematic nor asleep
+    int joints = 0;
+    int pairs = 0;      // overlapping pairs the broadphase keeps
+    int manifolds = 0;  // contact manifolds holding a point
+    int contacts = 0;
+  };
+  Load load() const;
+
 private:
   friend class Rigidbody;
   friend class Collider;
@@ -84,6 +97,7 @@ private:
   void add(Joint& j);
   void remove(Joint& j);
   void purgeDestroyed();
+  void eraseBody(detail::BodyRecord& b);
   // The nearest body up the chain that is in the physics world.
   static detail::BodyRecord* bodyAbove(const Collider& c);
   static void setBody(detail::ColliderRecord& c, detail::BodyRecord* b);
@@ -138,6 +152,9 @@ private:
   // joint that holds nothing hold (it also follows its connected body).
   std::uint64_t bodiesVersion_ = 0;
   bool orderDirty_ = false;
+  // Bodies from this index on may stand lower than their slot says (bodies left since the last
+  // step); their slots are put right at the next one.
+  std::size_t renumberFrom_ = SIZE_MAX;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies_;  // parents before children
   // The step's simulated and target-moved bodies, in the order of bodies_: those written back
   // to their transforms after it (a crowd's thousands of kinematic body parts are not).

@@ -22,11 +22,12 @@ struct Range {
 constexpr Range kRanges[] = {{0x20, 95}, {0x2026, 1}, {0xA0, 96}, {0x100, 128}, {0x400, 96}, {0x2010, 22}};
 constexpr std::size_t kSmallRanges = 2;
 
-int glyphCount(std::size_t ranges) {
+constexpr int glyphCount(std::size_t ranges) {
   int n = 0;
   for (std::size_t i = 0; i < ranges; ++i) n += kRanges[i].count;
   return n;
 }
+static_assert(glyphCount(kSmallRanges) == FontAtlas::kSmallSheetGlyphs);
 
 }  // namespace
 
@@ -64,13 +65,12 @@ int FontAtlas::sheetSize(float pixelSize) {
 }
 
 const FontAtlas::Sheet& FontAtlas::sheetFor(std::string_view text, float pixelSize) {
-  const int small = glyphCount(kSmallRanges);
   for (std::size_t at = 0; at < text.size();) {
     if (static_cast<unsigned char>(text[at]) < 0x80) {
       ++at;
       continue;
     }
-    if (glyph(nextCodepoint(text, at)) >= small) return sheet(pixelSize, true);
+    if (needsEveryLetter(glyph(nextCodepoint(text, at)))) return sheet(pixelSize, true);
   }
   return sheet(pixelSize);
 }
@@ -79,7 +79,7 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize, bool everyLetter) {
   // The sheet of every letter stops at a size whose texture every phone takes (4096 pixels a
   // side); larger text is drawn from it scaled up.
   const int size = everyLetter ? std::min(sheetSize(pixelSize), 128) : sheetSize(pixelSize);
-  auto& slot = sheets_[size * 2 + (everyLetter ? 1 : 0)];
+  auto& slot = sheets_[{size, everyLetter}];
   if (slot) return *slot;
   const std::size_t rangeCount = everyLetter ? std::size(kRanges) : kSmallRanges;
   const int count = glyphCount(rangeCount);
@@ -142,20 +142,7 @@ float FontAtlas::fittingSize(const std::vector<std::string>& lines, float pixelS
 }
 
 float FontAtlas::measure(std::string_view text, float pixelSize, float limit) {
-  // The small sheet until a letter only the large one holds: both have the same advances, and
-  // most text never needs the large one built.
-  const Sheet* s = &sheet(pixelSize);
-  float scale = pixelSize / static_cast<float>(s->size), w = 0;
-  for (std::size_t at = 0; at < text.size() && w <= limit;) {
-    const int g = glyph(nextCodepoint(text, at));
-    if (g < 0) continue;
-    if (static_cast<std::size_t>(g) >= s->advance.size()) {
-      s = &sheet(pixelSize, true);
-      scale = pixelSize / static_cast<float>(s->size);
-    }
-    w += s->advance[static_cast<std::size_t>(g)] * scale;
-  }
-  return w;
+  return advance(text, pixelSize, [limit](std::size_t, float x) { return x <= limit; });
 }
 
 }  // namespace engine

@@ -8,24 +8,18 @@
 namespace engine {
 
 std::string fitLine(std::string_view line, float width, FontAtlas& font, float pixelSize) {
-  const FontAtlas::Sheet& sheet = font.sheetFor(line, pixelSize);
-  const float scale = pixelSize / static_cast<float>(sheet.size);
   const std::string& ellipsis = font.ellipsis();
   const float room = width - font.measure(ellipsis, pixelSize);
-  float x = 0;
   std::size_t cut = 0;  // where the text stops if it needs the ellipsis
-  for (std::size_t at = 0; at < line.size();) {
-    const int g = FontAtlas::glyph(nextCodepoint(line, at));
-    if (g < 0) continue;
-    x += sheet.advance[static_cast<std::size_t>(g)] * scale;
-    if (x > width) {
-      if (room < 0) return {};
-      while (cut > 0 && line[cut - 1] == ' ') --cut;
-      return std::string(line.substr(0, cut)) + ellipsis;
-    }
-    if (x <= room) cut = at;
-  }
-  return std::string(line);
+  bool over = false;
+  font.advance(line, pixelSize, [&](std::size_t end, float x) {
+    if (x <= room) cut = end;
+    return !(over = x > width);
+  });
+  if (!over) return std::string(line);
+  if (room < 0) return {};
+  while (cut > 0 && line[cut - 1] == ' ') --cut;
+  return std::string(line.substr(0, cut)) + ellipsis;
 }
 
 const FontAtlas::Sheet& layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out) {

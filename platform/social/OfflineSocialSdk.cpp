@@ -2,6 +2,7 @@
 
 #include "platform/files/WholeFile.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/social/KeptLogin.hpp"
 
 #include <algorithm>
 #include <regex>
@@ -28,18 +29,34 @@ GraphResult failure(std::string error) { return GraphResult{std::move(error), {}
 
 }  // namespace
 
-OfflineSocialSdk::OfflineSocialSdk(outbox::Outbox& outbox, Post post, std::optional<std::filesystem::path> profileFile)
-    : outbox_(outbox), post_(std::move(post)) {
+OfflineSocialSdk::OfflineSocialSdk(outbox::Outbox& outbox, Post post, std::optional<std::filesystem::path> profileFile,
+                                   std::optional<std::filesystem::path> keptLoginFile)
+    : outbox_(outbox), post_(std::move(post)), keptLoginFile_(std::move(keptLoginFile)) {
+  std::optional<KeptLogin> kept;
+  if (keptLoginFile_) {
+    std::string error;
+    kept = readKeptLogin(*keptLoginFile_, error);
+    if (!error.empty()) log::warning("social: the kept login is ignored: {}", error);
+  }
+  const bool profileFromKeptLogin = !profileFile && kept;
+  if (profileFromKeptLogin) profileFile = kept->profileFile;
   if (!profileFile) {
     noProfileReason_ = "no sandbox profile was given (--social-profile FILE)";
     return;
   }
+  std::error_code ec;
+  profileFile_ = std::filesystem::absolute(*profileFile, ec);
+  if (ec) profileFile_ = *profileFile;
   std::string error;
   profile_ = loadSandboxProfile(*profileFile, error);
   if (!profile_) {
     noProfileReason_ = "the sandbox profile is unusable: " + error;
-    log::error("social: {}", noProfileReason_);
+    if (profileFromKeptLogin) log::warning("social: the login kept from an earlier run is not restored: {}", noProfileReason_);
+    else log::error("social: {}", noProfileReason_);
+    return;
   }
+  if (kept && kept->token.userId == profile_->id) token_ = kept->token;
+  else if (kept) log::info("social: the login kept from an earlier run was another user's; nobody is logged in");
 }
 
 void OfflineSocialSdk::initialize(std::function<void()> onInitialized, std::function<void(bool)>) {
@@ -71,11 +88,19 @@ void OfflineSocialSdk::logInWithReadPermissions(std::vector<std::string> permiss
       for (const auto& p : permissions)
         if (std::find(token.permissions.begin(), token.permissions.end(), p) == token.permissions.end())
           token.permissions.push_back(p);
+      keep(token);
       token_ = std::move(token);
     }
     if (result.error) log::warning("social: login failed: {}", *result.error);
     if (callback) callback(result);
   });
+}
+
+void OfflineSocialSdk::keep(const AccessToken& token) const {
+  if (!keptLoginFile_) return;
+  std::string error;
+  if (!writeKeptLogin(*keptLoginFile_, {token, profileFile_}, error))
+    log::warning("social: the login lasts for this run only: {}", error);
 }
 
 GraphResult OfflineSocialSdk::answer(std::string_view asked) const {

@@ -4,7 +4,8 @@
 // graph answers the game's three requests from that profile:
 //   "/me?fields=name", "/me?fields=email", "me/picture?type=square&height=128&width=128"
 // (the leading slash is optional, as on the real graph). Anything else is answered with an
-// error. The login lasts for the run.
+// error. A login is kept for the next runs in `keptLoginFile` (see KeptLogin), as a real SDK
+// keeps its session; without that file it lasts for the run.
 #include "platform/outbox/Outbox.hpp"
 #include "platform/social/SandboxProfile.hpp"
 #include "platform/social/SocialSdk.hpp"
@@ -17,8 +18,11 @@ namespace platform::social {
 class OfflineSocialSdk final : public SocialSdk {
 public:
   // `profileFile` is the --social-profile value; a bad file is reported once, here, and
-  // login then fails with that reason. The SDK must outlive the results it has posted.
-  OfflineSocialSdk(outbox::Outbox& outbox, Post post, std::optional<std::filesystem::path> profileFile);
+  // login then fails with that reason. Without one, a kept login brings back the profile it
+  // came from. A kept login whose profile is gone or now names another user is not restored.
+  // The SDK must outlive the results it has posted.
+  OfflineSocialSdk(outbox::Outbox& outbox, Post post, std::optional<std::filesystem::path> profileFile,
+                   std::optional<std::filesystem::path> keptLoginFile = std::nullopt);
 
   bool isInitialized() const override { return initialized_; }
   void initialize(std::function<void()> onInitialized, std::function<void(bool)> onGameShown) override;
@@ -36,9 +40,12 @@ public:
 
 private:
   GraphResult answer(std::string_view asked) const;
+  void keep(const AccessToken& token) const;
 
   outbox::Outbox& outbox_;
   Post post_;
+  std::optional<std::filesystem::path> keptLoginFile_;
+  std::filesystem::path profileFile_;
   std::optional<SandboxProfile> profile_;
   std::string noProfileReason_;
   bool initialized_ = false;

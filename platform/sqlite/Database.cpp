@@ -83,24 +83,26 @@ std::string utcStamp() {
   return text;
 }
 
-// "<file>.corrupt-<UTC time>", numbered when that is taken.
-fs::path asideName(const fs::path& file) {
-  std::string base = file.string() + ".corrupt-" + utcStamp();
+// Renames a damaged file to "<file>.corrupt-<UTC time>", numbered when that is taken; returns
+// the new path, or an empty one and why.
+fs::path renameAside(const fs::path& file, std::string& error) {
+  const std::string base = file.string() + ".corrupt-" + utcStamp();
   fs::path target = base;
   std::error_code ec;
   for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-  return target;
-}
-
-// Moves the file and its journal companions out of the way; returns the new main path.
-fs::path moveAside(const fs::path& file, std::string& error) {
-  const fs::path target = asideName(file);
-  std::error_code ec;
   fs::rename(file, target, ec);
   if (ec) {
     error = ec.message();
     return {};
   }
+  return target;
+}
+
+// Moves the file and its journal companions out of the way; returns the new main path.
+fs::path moveAside(const fs::path& file, std::string& error) {
+  const fs::path target = renameAside(file, error);
+  if (target.empty()) return {};
+  std::error_code ec;
   // A stale WAL must not be replayed into the fresh database; keep it beside the damaged file.
   for (const char* suffix : {"-wal", "-shm"}) {
     fs::path companion = file.string() + suffix;
@@ -114,14 +116,14 @@ fs::path moveAside(const fs::path& file, std::string& error) {
 void setAsideDamagedLog(const fs::path& file) {
   const fs::path wal = file.string() + "-wal";
   if (!walHeaderDamaged(wal)) return;
-  const fs::path target = asideName(wal);
-  std::error_code ec;
-  fs::rename(wal, target, ec);
-  if (ec) {
+  std::string error;
+  const fs::path target = renameAside(wal, error);
+  if (target.empty()) {
     log::error("{}: its write-ahead log is damaged and cannot be moved aside ({}); the writes it held are lost",
-               file.string(), ec.message());
+               file.string(), error);
     return;
   }
+  std::error_code ec;
   fs::remove(file.string() + "-shm", ec);  // the index of the log that is gone
   log::error("{}: its write-ahead log is damaged; moved aside to {}: the writes it held are not in the store",
              file.string(), target.string());

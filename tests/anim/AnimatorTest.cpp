@@ -293,6 +293,20 @@ TEST_F(ClipFixture, EachCharacterGetsThePoseOfItsOwnClipAndMoment) {
   expectPose(otherClip, {0, -1, 0}, 30);
 }
 
+// Moments asked for out of turn, and more of them in a frame than are kept, each get their own
+// pose; a new frame samples again.
+TEST(ClipSamplerTest, EachMomentGetsItsOwnPose) {
+  auto c = AnimatorController::parse(controller({clipState("reach", {0, 0, 0}, {0, 2, 0}, 90)}, {}), "a.json", "assets");
+  ASSERT_TRUE(c);
+  const AnimationClip& clip = *c->states[0].clip;  // y goes from 0 to 2 over its 2 seconds
+  ClipSampler sampler;
+  for (int frame = 0; frame < 2; ++frame, sampler.nextFrame())
+    for (int i = 0; i < 300; ++i) {
+      const float at = float((i * 7) % 90) * 0.02f;
+      EXPECT_NEAR(sampler.sample(c, clip, at)[0].position->y, at, 1e-5) << "at " << at;
+    }
+}
+
 TEST_F(ClipFixture, DisabledAnimatorLeavesThePose) {
   Animator& a = rig({clipState("reach", {0, 0, 0}, {0, 2, 0}, 0)});
   world.frame(0.5f);

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 using nlohmann::json;
 using test::levelEvent;
 using test::ofType;
@@ -26,12 +23,6 @@ std::vector<json> scenes(const std::vector<json>& lines) { return ofType(lines, 
 json scene(int index) { return {{"build_index", index}}; }
 json outcome(const char* result, int levelIndex) { return {{"result", result}, {"level_index", levelIndex}}; }
 
-std::string text(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // From a saved level index of 10 the bot plays levels 11 and 12, the last scenes of the cycle,
 // and level 13, which is scene 1 again.
@@ -121,7 +112,7 @@ TEST(PlaythroughTest, ARecordedRunReplaysToTheSameTrace) {
   const auto played = test::readLines(first);
   ASSERT_EQ(ofType(played, "outcome", {"result"}), (std::vector<json>{{{"result", "pass"}}}));
   EXPECT_GT(ofType(played, "crowd", {}).size(), 3u);
-  EXPECT_EQ(text(second), text(first));
+  EXPECT_EQ(test::readText(second), test::readText(first));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "flow/PauseCtrl.hpp"
 #include "flow/UICtrl.hpp"
 #include "game/GameManager.hpp"
 #include "services/AccountCorner.hpp"
@@ -30,6 +31,15 @@ struct SceneFiles : ::testing::Test {
     physics.setLayers(layers);
     engine::AnimatorSystem::install(rig.world, "assets");
     engine::installScenes(rig.world, "assets", physics.layers().byName());
+  }
+  // The boot scene through to level 1's start screen, on a screen whose size the test sets.
+  engine::BotInput& startOnABotsScreen() {
+    auto source = std::make_unique<engine::BotInput>();
+    engine::BotInput& bot = *source;
+    engine::Input::install(rig.world, std::move(source));
+    EXPECT_TRUE(rig.world.sceneManager().loadNow(0));
+    rig.runUntil(1.0);
+    return bot;
   }
   test::FlowRig rig;
 };
@@ -125,11 +135,7 @@ TEST_F(SceneFiles, TheAccountCornerShowsOnTheScreensAndNotOverTheClimb) {
 // Where the corner shows, it keeps clear of the level's progress strip and its label: on the
 // reference phone and on a taller one, where the canvas gains height but no width.
 TEST_F(SceneFiles, TheAccountCornerKeepsClearOfTheProgressStrip) {
-  auto source = std::make_unique<engine::BotInput>();
-  engine::BotInput& bot = *source;
-  engine::Input::install(rig.world, std::move(source));
-  ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
-  rig.runUntil(1.0);
+  engine::BotInput& bot = startOnABotsScreen();
   ASSERT_EQ(rig.activeScene(), 1);
   auto rectOf = [](engine::GameObject* go) {
     EXPECT_NE(go, nullptr);
@@ -151,6 +157,50 @@ TEST_F(SceneFiles, TheAccountCornerKeepsClearOfTheProgressStrip) {
     }
     EXPECT_LE(corner.max.x, screen.x);
     EXPECT_LE(corner.max.y, screen.y);
+  }
+}
+
+// On the narrowest phones we play on (360x740 and 390x844 CSS pixels at a device scale of 3),
+// every button of a screen, the account corner's included, takes a fingertip: at least 44 CSS
+// pixels each way, whole on the screen, clear of its edges and of the other buttons shown with it.
+TEST_F(SceneFiles, EveryButtonTakesAFingertipOnASmallPhone) {
+  engine::BotInput& bot = startOnABotsScreen();
+  ASSERT_EQ(rig.activeScene(), 1);
+  auto* ui = rig.world.find("UI")->getComponent<UICtrl>();
+  auto* pause = rig.world.find("UI")->getComponent<PauseCtrl>();
+  ASSERT_TRUE(ui && pause && pause->pausepanel);
+  auto buttonsOf = [](engine::GameObject* root) {
+    return root ? root->getComponentsInChildren<engine::Button>(true) : std::vector<engine::Button*>{};
+  };
+  const auto corner = buttonsOf(rig.world.find("Account Corner"));
+  ASSERT_EQ(corner.size(), 2u) << "log in and share";
+  constexpr float deviceScale = 3, fingertip = 44, edge = 8;
+  for (const glm::ivec2 css : {glm::ivec2(360, 740), glm::ivec2(390, 844)}) {
+    SCOPED_TRACE(testing::Message() << css.x << "x" << css.y);
+    bot.setScreenSize(css.x * 3, css.y * 3);
+    rig.world.frame(0.1f);
+    for (engine::GameObject* panel : {ui->startpanel.get(), ui->passpanel.get(), ui->failpanel.get(), pause->pausepanel.get()}) {
+      std::vector<engine::Button*> shown = buttonsOf(panel);
+      ASSERT_FALSE(shown.empty()) << panel->name;
+      shown.insert(shown.end(), corner.begin(), corner.end());
+      std::vector<engine::Rect> rects;
+      for (engine::Button* button : shown) {
+        const engine::Rect r = button->getComponent<engine::RectTransform>()->screenRect();
+        const std::string name = panel->name + " / " + button->gameObject().name;
+        EXPECT_GE((r.max.x - r.min.x) / deviceScale, fingertip) << name;
+        EXPECT_GE((r.max.y - r.min.y) / deviceScale, fingertip) << name;
+        EXPECT_GE(r.min.x / deviceScale, edge) << name;
+        EXPECT_GE(r.min.y / deviceScale, edge) << name;
+        EXPECT_LE(r.max.x / deviceScale, css.x - edge) << name;
+        EXPECT_LE(r.max.y / deviceScale, css.y - edge) << name;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+          const engine::Rect& o = rects[i];
+          const bool apart = r.max.x <= o.min.x || o.max.x <= r.min.x || r.max.y <= o.min.y || o.max.y <= r.min.y;
+          EXPECT_TRUE(apart) << name << " overlaps " << shown[i]->gameObject().name;
+        }
+        rects.push_back(r);
+      }
+    }
   }
 }
 

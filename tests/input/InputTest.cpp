@@ -3,24 +3,16 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/PrimaryPointer.hpp"
 #include "engine/input/ScriptedInput.hpp"
+#include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 using namespace engine;
 
 namespace {
-
-std::string readAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs `frames` frames of a world with the source, returning what game code saw each frame.
 std::vector<InputFrame> play(std::unique_ptr<InputSource> source, int frames, const std::function<void(int)>& beforeFrame = {},
@@ -69,7 +61,7 @@ TEST(Input, RecordThenReplayGivesTheSameFrames) {
   ASSERT_TRUE(replay) << error;
   EXPECT_EQ(play(std::move(replay), 12), recorded);
   // Only frames with news get a line: 0 (the start), 1, 3, 5, 7, 8 and 9.
-  const std::string text = readAll(file);
+  const std::string text = test::readText(file);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
   EXPECT_TRUE(recorded[7].down && recorded[7].up && !recorded[7].held);
   EXPECT_TRUE(recorded[7].keyDown(Key::Z));
@@ -156,6 +148,39 @@ TEST(PrimaryPointer, MouseAndFirstFingerDriveOnePointer) {
   EXPECT_TRUE(f.down && f.up && !f.held);
   f = p.endFrame();
   EXPECT_TRUE(!f.down && !f.up && !f.held);
+}
+
+// Two thumbs: when the driving finger lifts while another is down, the earliest one still down
+// takes over in the same frame as a lift and a new press where it is, so the climb goes on and
+// the steering starts afresh from that finger; the last finger up releases the pointer.
+TEST(PrimaryPointer, AFingerStillDownTakesOverWhenTheDrivingOneLifts) {
+  PrimaryPointer p;
+  p.fingerDown(7, {10, 10});
+  p.endFrame();
+  p.fingerDown(8, {500, 500});
+  p.fingerDown(9, {900, 900});
+  p.fingerMove(8, {400, 500});  // not driving: the pointer stays with finger 7
+  auto f = p.endFrame();
+  EXPECT_TRUE(!f.down && !f.up && f.held);
+  EXPECT_EQ(f.position, glm::vec2(10, 10));
+
+  p.fingerUp(7, {12, 10});
+  f = p.endFrame();
+  EXPECT_TRUE(f.up && f.down && f.held) << "a lift and a new press in one frame";
+  EXPECT_EQ(f.position, glm::vec2(400, 500)) << "the earliest finger still down, where it is now";
+
+  p.fingerMove(9, {800, 800});
+  p.fingerMove(8, {420, 500});
+  f = p.endFrame();
+  EXPECT_TRUE(!f.down && !f.up && f.held);
+  EXPECT_EQ(f.position, glm::vec2(420, 500));
+
+  p.fingerUp(9, {800, 800});  // a finger that does not drive lifts: no event
+  f = p.endFrame();
+  EXPECT_TRUE(!f.down && !f.up && f.held);
+  p.fingerUp(8, {420, 500});
+  f = p.endFrame();
+  EXPECT_TRUE(f.up && !f.down && !f.held);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/files/Png.hpp"
 #include "platform/log/CaptureSink.hpp"
+#include "platform/social/KeptLogin.hpp"
 #include "platform/social/OfflineSocialSdk.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -109,6 +110,56 @@ TEST_F(SocialTest, LoginWithAProfileGivesItsIdAndTheAskedPermissionsInOrder) {
   ASSERT_TRUE(token);
   EXPECT_EQ(token->userId, "1001");
   EXPECT_EQ(token->permissions, perms);
+}
+
+// A login is kept in the data folder for the next runs, which then start logged in and answer
+// from the kept profile even without --social-profile; a kept login whose profile is gone or now
+// names someone else is not restored, and without a kept-login file the login lasts for the run.
+TEST_F(SocialTest, ALoginIsKeptForTheNextRunOfItsProfile) {
+  const fs::path keptFile = dir.path() / keptLoginFileName;
+  auto firstRun = [&](std::optional<fs::path> kept) {
+    auto sdk = std::make_unique<OfflineSocialSdk>(outbox, post, goodProfile(), kept);
+    sdk->initialize({}, {});
+    sdk->logInWithReadPermissions(perms, {});
+    betweenFrames();
+    EXPECT_TRUE(sdk->isLoggedIn());
+  };
+  firstRun(std::nullopt);
+  EXPECT_FALSE(fs::exists(keptFile));
+  EXPECT_FALSE(OfflineSocialSdk(outbox, post, goodProfile(), keptFile).isLoggedIn()) << "nothing was kept";
+
+  firstRun(keptFile);
+  ASSERT_TRUE(fs::exists(keptFile));
+  {
+    platform::log::ScopedCapture log;
+    OfflineSocialSdk next(outbox, post, std::nullopt, keptFile);
+    ASSERT_TRUE(next.isLoggedIn());
+    EXPECT_EQ(next.currentAccessToken()->userId, "1001");
+    EXPECT_EQ(next.currentAccessToken()->permissions, perms);
+    next.initialize({}, {});
+    betweenFrames();
+    EXPECT_EQ(graph(next, "/me?fields=name").values.at("name"), "Ada");
+    EXPECT_TRUE(log->lines.empty());
+  }
+
+  struct Case {
+    const char* name;
+    std::function<std::optional<fs::path>()> profileNow;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"another user's profile given", [&] { return profile(R"({"id": "2002", "name": "Bo"})"); }, "another user's"},
+      {"the kept profile is gone", [&] { fs::remove(dir.path() / "profile.json"); return std::nullopt; }, "not restored"},
+      {"a torn kept file", [&] { dir.write(keptLoginFileName, "{\"user_id\":"); return std::nullopt; }, "kept login is ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    firstRun(keptFile);
+    const std::optional<fs::path> now = c.profileNow();
+    platform::log::ScopedCapture log;
+    EXPECT_FALSE(OfflineSocialSdk(outbox, post, now, keptFile).isLoggedIn());
+    EXPECT_TRUE(log->contains(c.logged));
+  }
 }
 
 TEST_F(SocialTest, GraphAnswersTheThreePathsFromTheProfile) {

@@ -290,33 +290,84 @@ TEST_F(Social, APictureAnswerWithoutAUsableImageStoresNothing) {
   }
 }
 
-TEST_F(Social, TheNextStartShowsTheStoredNameAndPictureInTheAccountCorner) {
+// The next launch on the same data folder: the SDK has kept the login, or has lost it. The
+// corner shows the stored name and picture only beside a logged-in user, and the log-in button
+// only for a guest.
+TEST_F(Social, TheNextStartShowsTheStoredProfileOnlyWhileTheLoginIsKept) {
   loggedInManager();
-  // The next launch: a new world, a fresh SDK with nobody logged in, the same data folder.
-  world = std::make_unique<engine::World>();
-  social = test::RecordingSocialSdk{};
-  FacebookManager::Instance = nullptr;
-  auto& corner = world->createObject("Corner");
-  auto& loginButton = world->createObject("Log in", &corner.transform());
-  auto& name = world->createObject("Name", &corner.transform()).addComponent<engine::Text>();
-  auto& image = world->createObject("Picture", &corner.transform()).addComponent<engine::Image>();
-  make<FacebookManager>("Facebook");
-  make<AccountCorner>("Account", [&](AccountCorner& a) {
-    a.loginButton = loginButton;
-    a.playerName = name;
-    a.playerPicture = image;
-  });
-  frame();
-  EXPECT_EQ(name.text, "Ada");
-  ASSERT_TRUE(image.sprite);
-  EXPECT_EQ(image.sprite->rgba, picture().rgba);
-  EXPECT_TRUE(loginButton.activeSelf()) << "nobody is logged in yet";
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "login kept" : "login lost");
+    world = std::make_unique<engine::World>();
+    social = test::RecordingSocialSdk{};
+    if (kept) social.preset(false, ada);
+    FacebookManager::Instance = nullptr;
+    auto& corner = world->createObject("Corner");
+    auto& loginButton = world->createObject("Log in", &corner.transform());
+    auto& name = world->createObject("Name", &corner.transform()).addComponent<engine::Text>();
+    name.text = "Guest";
+    auto& image = world->createObject("Picture", &corner.transform()).addComponent<engine::Image>();
+    make<FacebookManager>("Facebook", [&](FacebookManager& m) {
+      m.userName = name;
+      m.userProfilePicture = image;
+    });
+    make<AccountCorner>("Account", [&](AccountCorner& a) {
+      a.loginButton = loginButton;
+      a.playerName = name;
+      a.playerPicture = image;
+    });
+    frame();
+    EXPECT_EQ(loginButton.activeSelf(), !kept);
+    EXPECT_EQ(image.gameObject().activeSelf(), kept);
+    if (kept) {
+      EXPECT_EQ(name.text, "Ada");
+      ASSERT_TRUE(image.sprite);
+      EXPECT_EQ(image.sprite->rgba, picture().rgba);
+      continue;
+    }
+    EXPECT_EQ(name.text, "Guest");
+    social.loginAnswer = ada;
+    social.graphAnswers = {{namePath, {std::nullopt, {{"id", "1001"}, {"name", "Ada"}}, nullptr}}};
+    FacebookManager::Instance->LogInFacebook();
+    social.deliverAll();
+    frame();
+    EXPECT_FALSE(loginButton.activeSelf());
+    EXPECT_EQ(name.text, "Ada");
+    EXPECT_FALSE(image.gameObject().activeSelf()) << "no picture answered yet";
+  }
+}
 
-  social.loginAnswer = ada;
-  FacebookManager::Instance->LogInFacebook();
+// A message on the corner's status line goes a few seconds after it shows; the same message
+// again shows again, and a newer one gets its own full time.
+TEST_F(Social, TheCornersStatusMessagesGoAfterAWhile) {
+  make<AccountCorner>("Account", [&](AccountCorner& a) {
+    a.status = status;
+    a.statusSeconds = 1;
+  });
+  auto& m = manager();
+  auto runFor = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) frame();
+  };
+  m.LogInFacebook();  // no login answer: cancelled
   social.deliverAll();
   frame();
-  EXPECT_FALSE(loginButton.activeSelf());
+  EXPECT_EQ(status.text, "User cancelled login");
+  runFor(0.5);
+  EXPECT_EQ(status.text, "User cancelled login");
+  runFor(0.6);
+  EXPECT_EQ(status.text, "") << "gone after its time";
+
+  m.LogInFacebook();
+  social.deliverAll();
+  frame();
+  EXPECT_EQ(status.text, "User cancelled login") << "the same message shows again";
+  runFor(0.6);
+  m.ShareOnFacebook();
+  social.deliverAll();
+  frame();
+  runFor(0.6);
+  EXPECT_EQ(status.text, "ShareLink success!") << "a newer message keeps its own time";
+  runFor(0.5);
+  EXPECT_EQ(status.text, "");
 }
 
 // The corner outlives the level scenes; it shows over the start, pass and fail screens and keeps

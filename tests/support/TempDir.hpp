@@ -20,4 +20,7 @@ private:
   std::filesystem::path path_;
 };
 
+// The whole of a file as text; empty when it cannot be read.
+std::string readText(const std::filesystem::path& file);
+
 }  // namespace test

@@ -94,6 +94,11 @@ test('a browser without WebAssembly SIMD is told so and downloads nothing more',
   page.on('request', (request) => fetched.push(request.url()));
   await page.goto(server.address);
   await page.waitForFunction(() => /too old/.test(document.getElementById('message').textContent), { timeout: 10000, polling: 50 });
+  const [left, right, width] = await page.evaluate(() => {
+    const box = document.getElementById('message').getBoundingClientRect();
+    return [box.left, box.right, window.innerWidth];
+  });
+  assert.ok(left >= 16 && right <= width - 16, `the message keeps off the screen's edges: ${left}..${right} of ${width}`);
   await sleep(500);
   assert.ok(!fetched.some((url) => /\.(wasm|data)$/.test(url)), `nothing but the page and its script: ${fetched.join(' ')}`);
   assert.equal(await page.evaluate(() => window.swarmclimb.firstFrameAt), null);
@@ -127,5 +132,48 @@ test('the bot wins level 1, the pass panel shows, and reloads resume at level 2 
   await page.waitForFunction(() => window.swarmclimb.status !== null, { timeout: 30000, polling: 100 });
   const outbox = session.consoleLines.join('\n');
   assert.match(outbox, /Level Start/, 'the outbox survived the reloads');
+  await session.context.close();
+});
+
+// A phone held sideways is asked to turn upright, over the game, and its touches stay off the
+// game; upright again, the message goes and the game shows. A desktop window keeps its column.
+test('a phone turned sideways is asked to turn upright', async () => {
+  const session = await openLevel1(server.address);
+  const { page } = session;
+  const turnShown = () => page.evaluate(() => {
+    const turn = document.getElementById('turn');
+    const box = turn.getBoundingClientRect();
+    const atCentre = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    return getComputedStyle(turn).display !== 'none' && box.width >= innerWidth && box.height >= innerHeight &&
+      turn.contains(atCentre) && /upright/.test(turn.textContent);
+  });
+  assert.equal(await turnShown(), false, 'upright: the game');
+  await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
+  await sleep(300);
+  assert.equal(await turnShown(), true, 'sideways: the message covers the game');
+  writeFileSync(join(shots, 'sideways.png'), await page.screenshot({ type: 'png' }));
+  await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await sleep(300);
+  assert.equal(await turnShown(), false, 'upright again: the game');
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+  await sleep(300);
+  assert.equal(await turnShown(), false, 'a desktop window: the column');
+  await session.context.close();
+});
+
+// A phone whose screen reaches under a notch and a home bar: the game keeps out of both, so the
+// level's top strip and the buttons near the bottom stay in sight; without them it fills the screen.
+test('the game keeps out of a notch and a home bar', async () => {
+  const session = await openLevel1(server.address);
+  const { page, cdp } = session;
+  const box = async () => (await page.$('#canvas')).boundingBox();
+  assert.deepEqual(await box(), { x: 0, y: 0, width: 360, height: 640 }, 'no insets: the whole screen');
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await sleep(300);
+  const inset = await box();
+  assert.equal(inset.y, 47, 'below the notch');
+  assert.equal(inset.y + inset.height, 640 - 34, 'above the home bar');
+  assert.ok(inset.x >= 0 && inset.x + inset.width <= 360, 'as wide as the screen at most');
+  writeFileSync(join(shots, 'notch.png'), await page.screenshot({ type: 'png' }));
   await session.context.close();
 });
