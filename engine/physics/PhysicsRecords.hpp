@@ -178,6 +178,7 @@ struct FormedJoint : Pooled {
   ObjectId connected;
   glm::vec3 anchor{0.0f}, axis{0.0f};
   float swing = 0, twist = 0;
+  int iterations = 0;
 };
 
 struct JointRecord : Pooled {
