@@ -30,10 +30,15 @@ struct Broadphase final : btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) override;
 };
 
-// No body sweeps against tunnelling (none sets a motion threshold for it), so no predictive
-// contact forms; Bullet would still predict every body's next pose for nothing each step.
+// Two things Bullet does every step for nothing here:
+//   - no body sweeps against tunnelling (none sets a motion threshold for it), so no predictive
+//     contact forms, yet every body's next pose would be predicted for one;
+//   - a body that meets nothing, once the broadphase has settled it in its fixed tree, keeps
+//     bounds that nothing reads, yet they would be worked out again (a ragdoll's every part).
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override;
 
 protected:
   void createPredictiveContacts(btScalar timeStep) override;
