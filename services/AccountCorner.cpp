@@ -1,6 +1,7 @@
 #include "services/AccountCorner.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "services/AccountCornerSpot.hpp"
 #include "services/FacebookManager.hpp"
 
@@ -17,6 +18,8 @@ void AccountCorner::fields(engine::FieldVisitor& v) {
   v.field("loginButton", loginButton);
   v.field("playerName", playerName);
   v.field("playerPicture", playerPicture);
+  v.field("status", status);
+  v.field("statusSeconds", statusSeconds);
 }
 
 void AccountCorner::start() {
@@ -35,4 +38,14 @@ void AccountCorner::update() {
   if (engine::GameObject* button = loginButton.get(); button && button->activeSelf() == loggedIn) button->setActive(!loggedIn);
   if (engine::Image* image = playerPicture.get())
     if (const bool wanted = loggedIn && image->sprite; image->gameObject().activeSelf() != wanted) image->gameObject().setActive(wanted);
+  if (engine::Label* label = status.get()) {
+    const double now = world().clock().time;
+    if (label->text != statusSeen_) {
+      statusSeen_ = label->text;
+      statusSince_ = now;
+    } else if (!statusSeen_.empty() && now - statusSince_ >= statusSeconds) {
+      label->text.clear();
+      statusSeen_.clear();
+    }
+  }
 }

@@ -10,6 +10,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 
+#include <string>
+
 class AccountCorner : public engine::Behaviour {
   SWARM_COMPONENT(AccountCorner)
 
@@ -17,8 +19,14 @@ class AccountCorner : public engine::Behaviour {
   engine::Ref<engine::GameObject> loginButton;  // hidden while a user is logged in
   engine::Ref<engine::Label> playerName;
   engine::Ref<engine::Image> playerPicture;    // its object is hidden while it has no picture
+  engine::Ref<engine::Label> status;            // the manager's messages; each is cleared statusSeconds
+  float statusSeconds = 4;                      // after it shows, not left up for the whole session
 
   void fields(engine::FieldVisitor& v) override;
   void start() override;
   void update() override;
+
+private:
+  std::string statusSeen_;
+  double statusSince_ = 0;
 };

@@ -68,6 +68,9 @@ public:
   std::string path() const;
 
   bool destroyed() const { return destroyed_; }
+  // Its place in the world's list of objects, which keeps their order of creation: roots are
+  // listed in this order (World::roots).
+  std::size_t creationRank() const { return slot_; }
   // Counts components joining and leaving, so systems can keep what they found on the object.
   std::uint32_t componentsVersion() const { return componentsVersion_; }
 

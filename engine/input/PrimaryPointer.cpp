@@ -32,18 +32,29 @@ void PrimaryPointer::mouseMove(glm::vec2 position) {
 }
 
 void PrimaryPointer::fingerDown(std::int64_t finger, glm::vec2 position) {
+  fingers_.emplace_back(finger, position);
   if (finger_) return;
   finger_ = finger;
   pressed(position);
 }
 
 void PrimaryPointer::fingerUp(std::int64_t finger, glm::vec2 position) {
+  std::erase_if(fingers_, [&](const auto& f) { return f.first == finger; });
   if (finger_ != finger) return;
   finger_.reset();
-  released(position);
+  if (fingers_.empty() || mouse_) {
+    released(position);
+    return;
+  }
+  const auto& [next, where] = fingers_.front();
+  finger_ = next;
+  frame_.up = frame_.down = true;
+  frame_.position = where;
 }
 
 void PrimaryPointer::fingerMove(std::int64_t finger, glm::vec2 position) {
+  for (auto& f : fingers_)
+    if (f.first == finger) f.second = position;
   if (finger_ == finger) frame_.position = position;
 }
 

@@ -46,26 +46,30 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vMode;
 void main() {
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
+  vMode = aMode;
 }
 )";
 
-// Mode 0: an RGBA texture tinted by the colour; mode 1: glyph coverage in the red channel.
+// Mode 0: an RGBA texture tinted by the colour; 1: glyph coverage in the red channel; 2: the
+// colour alone, so plain rectangles join whatever texture's run they fall in.
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in float vMode;
 uniform sampler2D uTexture;
-uniform int uMode;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
-  fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+  fragColor = vMode > 1.5 ? vColor : vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
 )";
 
@@ -138,9 +142,20 @@ GlRenderer::GlRenderer(const std::string& fontPath)
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = makeTexture(1, 1, GL_RGBA, white);
   glBindVertexArray(0);
+  // What never changes from frame to frame is set once.
+  for (const Shader* shader : {&smoothMeshShader_, &flatMeshShader_}) {
+    shader->use();
+    shader->set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
+    shader->set("uAmbient", 0.45f);
+  }
+  uiShader_.use();
+  uiShader_.set("uTexture", 0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 GlRenderer::~GlRenderer() {
@@ -160,6 +175,10 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::draw(const DrawList& list, int width, int height) {
   drawCalls_ = instancesDrawn_ = 0;
+  // Whatever else ran between frames may have left other state: it is set afresh once a frame.
+  program_ = vao_ = 0;
+  culling_ = -1;
+  viewProjSet_ = 0;
   glViewport(0, 0, width, height);
   const Color& bg = list.camera.background;
   glClearColor(bg.r, bg.g, bg.b, 1);
@@ -169,72 +188,68 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   glDisable(GL_BLEND);
   const glm::mat4 viewProj = list.camera.projection * list.camera.view;
   const MeshView view{Frustum(viewProj), viewProj, list.camera.projection[1][1] * static_cast<float>(height) / 2};
-  for (const Shader* shader : {&smoothMeshShader_, &flatMeshShader_}) {
-    shader->use();
-    shader->set("uViewProj", viewProj);
-    shader->set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
-    shader->set("uAmbient", 0.45f);
-  }
   drawMeshes(list.opaque, view, true);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   drawMeshes(list.transparent, view, false);  // a see-through solid shows its far side
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+  setCulling(false);
 
-  // World labels become screen text (LabelLayout.hpp) ringed by a dark outline, which keeps
-  // them readable on a pale wall and on red figures alike.
-  std::vector<UiItem> items;
-  const auto measure = [this](std::string_view text, float px) { return font_.measure(text, px); };
-  for (const PlacedLabel& placed : placeLabels(list.labels, viewProj, list.camera.projection[1][1],
-                                               {static_cast<float>(width), static_cast<float>(height)}, measure)) {
-    UiItem text;
-    text.kind = UiItem::Kind::Text;
-    text.text = placed.label->text;
-    text.pixelSize = placed.pixelSize;
-    text.rect = placed.rect;
-    text.color = {0.05f, 0.05f, 0.08f, 0.9f * placed.label->color.a};
-    const float r = std::max(1.0f, placed.pixelSize * 0.06f);
-    for (const glm::vec2 d : {glm::vec2(-r, 0), glm::vec2(r, 0), glm::vec2(0, -r), glm::vec2(0, r), glm::vec2(-r, -r) * 0.7f,
-                              glm::vec2(r, -r) * 0.7f, glm::vec2(-r, r) * 0.7f, glm::vec2(r, r) * 0.7f}) {
-      UiItem ring = text;
-      ring.rect.x += d.x;
-      ring.rect.y += d.y;
-      items.push_back(std::move(ring));
-    }
-    text.color = placed.label->color;
-    items.push_back(std::move(text));
-  }
-  items.insert(items.end(), list.ui.begin(), list.ui.end());
-  drawUi(items, width, height);
-  glDisable(GL_BLEND);
+  const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  uiVertices_.clear();
+  uiBatches_.clear();
+  addLabels(list, viewProj, screen);
+  drawUi(list.ui, screen);
+}
+
+void GlRenderer::useProgram(const Shader& shader) {
+  if (shader.id() == program_) return;
+  shader.use();
+  program_ = shader.id();
+}
+
+void GlRenderer::setCulling(bool on) {
+  if (static_cast<int>(on) == culling_) return;
+  (on ? glEnable : glDisable)(GL_CULL_FACE);
+  culling_ = static_cast<int>(on);
+}
+
+void GlRenderer::bindVertexArray(unsigned vao) {
+  if (vao == vao_) return;
+  glBindVertexArray(vao);
+  vao_ = vao;
 }
 
 void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, bool cullBackFaces) {
   for (int i = 0; i < kMeshCount; ++i) {
     std::vector<MeshBuffers>& levels = meshes_[static_cast<std::size_t>(i)];
     for (auto& v : visible_) v.clear();
-    bool mirrored = false;
+    bool mirrored = false, any = false;
     for (const MeshInstance& m : lists[static_cast<std::size_t>(i)])
       if (!view.frustum.outside(m.model, levels.front().bounds)) {
         const int level = levels.size() > 1 ? roundDetailFor(projectedRadius(m.model, kRoundRadius, view.viewProjection, view.pixelsAtUnitDepth)) : 0;
         visible_[static_cast<std::size_t>(level)].push_back(m);
         mirrored = mirrored || glm::determinant(glm::mat3(m.model)) < 0;
+        any = true;
       }
+    if (!any) continue;
     // The back faces of an opaque solid are hidden behind its front ones, and culling them
     // halves what is rasterised. A mirrored instance turns its winding inside out, so its
     // mesh kind keeps both sides this frame.
-    if (cullBackFaces && levels.front().closed && !mirrored)
-      glEnable(GL_CULL_FACE);
-    else
-      glDisable(GL_CULL_FACE);
-    (levels.front().flat ? flatMeshShader_ : smoothMeshShader_).use();
+    setCulling(cullBackFaces && levels.front().closed && !mirrored);
+    const bool flat = levels.front().flat;
+    const Shader& shader = flat ? flatMeshShader_ : smoothMeshShader_;
+    useProgram(shader);
+    if (const unsigned bit = flat ? 2u : 1u; !(viewProjSet_ & bit)) {
+      shader.set("uViewProj", view.viewProjection);
+      viewProjSet_ |= bit;
+    }
     for (std::size_t level = 0; level < levels.size(); ++level) {
       const std::vector<MeshInstance>& shown = visible_[level];
       if (shown.empty()) continue;
       MeshBuffers& mesh = levels[level];
-      glBindVertexArray(mesh.vao);
+      bindVertexArray(mesh.vao);
       glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
       // A whole new store each frame: the driver can hand out fresh memory instead of waiting
       // for last frame's draws to finish reading the old one.
@@ -245,57 +260,89 @@ void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCou
       if (cpuRasteriser_) glFlush();
     }
   }
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(0);
 }
 
-void GlRenderer::addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c) {
-  const UiVertex a{x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a}, b{x1, y0, uv.z, uv.y, c.r, c.g, c.b, c.a},
-      d{x1, y1, uv.z, uv.w, c.r, c.g, c.b, c.a}, e{x0, y1, uv.x, uv.w, c.r, c.g, c.b, c.a};
-  uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
-}
-
-void GlRenderer::flush(unsigned texture, int mode) {
-  if (!uiVertices_.empty() && (texture != batchTexture_ || mode != batchMode_)) {
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    uiShader_.set("uMode", batchMode_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
-    ++drawCalls_;
-    uiVertices_.clear();
+// World labels become screen text (LabelLayout.hpp) ringed by a dark outline, which keeps them
+// readable on a pale wall and on red figures alike. The ring is the text's own glyphs moved a
+// little each way, so each label is laid out once.
+void GlRenderer::addLabels(const DrawList& list, const glm::mat4& viewProj, glm::vec2 screen) {
+  const auto measure = [this](std::string_view text, float px) { return font_.measure(text, px); };
+  for (const PlacedLabel& placed : placeLabels(list.labels, viewProj, list.camera.projection[1][1], screen, measure)) {
+    UiItem text;
+    text.kind = UiItem::Kind::Text;
+    text.text = placed.label->text;
+    text.pixelSize = placed.pixelSize;
+    text.rect = placed.rect;
+    const FontAtlas::Sheet& sheet = layoutText(text, font_, screen, glyphs_);
+    if (glyphs_.empty()) continue;
+    useTexture(fontTexture(sheet));
+    const Color ring{0.05f, 0.05f, 0.08f, 0.9f * placed.label->color.a};
+    const float r = std::max(1.0f, placed.pixelSize * 0.06f);
+    for (const glm::vec2 d : {glm::vec2(-r, 0), glm::vec2(r, 0), glm::vec2(0, -r), glm::vec2(0, r), glm::vec2(-r, -r) * 0.7f,
+                              glm::vec2(r, -r) * 0.7f, glm::vec2(-r, r) * 0.7f, glm::vec2(r, r) * 0.7f})
+      addGlyphs(d, ring);
+    addGlyphs({0, 0}, placed.label->color);
   }
-  batchTexture_ = texture;
-  batchMode_ = mode;
 }
 
-void GlRenderer::drawUi(const std::vector<UiItem>& items, int width, int height) {
-  uiShader_.use();
-  glUniform2f(uiShader_.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  uiShader_.set("uTexture", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  uiVertices_.clear();
-  batchTexture_ = white_;
-  batchMode_ = 0;
+void GlRenderer::addGlyphs(glm::vec2 offset, const Color& c) {
+  for (const GlyphQuad& g : glyphs_)
+    addQuad(g.corners.x + offset.x, g.corners.y + offset.y, g.corners.z + offset.x, g.corners.w + offset.y, g.uv, c, UiMode::Glyph);
+}
+
+void GlRenderer::addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c, UiMode mode) {
+  if (uiBatches_.empty()) uiBatches_.push_back({0, 0, 0});
+  const float m = static_cast<float>(mode);
+  const UiVertex a{x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a, m}, b{x1, y0, uv.z, uv.y, c.r, c.g, c.b, c.a, m},
+      d{x1, y1, uv.z, uv.w, c.r, c.g, c.b, c.a, m}, e{x0, y1, uv.x, uv.w, c.r, c.g, c.b, c.a, m};
+  uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
+  uiBatches_.back().count += 6;
+}
+
+// The quads that follow sample `texture`: the current run goes on if it has none of its own yet.
+void GlRenderer::useTexture(unsigned texture) {
+  if (!uiBatches_.empty() && (uiBatches_.back().texture == texture || uiBatches_.back().texture == 0)) {
+    uiBatches_.back().texture = texture;
+    return;
+  }
+  uiBatches_.push_back({texture, static_cast<int>(uiVertices_.size()), 0});
+}
+
+void GlRenderer::drawUi(const std::vector<UiItem>& items, glm::vec2 screen) {
   for (const UiItem& item : items) {
     if (item.kind == UiItem::Kind::Text) {
-      addText(item, {static_cast<float>(width), static_cast<float>(height)});
+      addText(item, screen);
       continue;
     }
-    flush(item.texture.key ? textureFor(item.texture) : white_, 0);
+    if (item.texture.key) useTexture(textureFor(item.texture));
     if (item.rect.z <= 0 || item.rect.w <= 0) continue;
-    addQuad(item.rect.x, item.rect.y, item.rect.x + item.rect.z, item.rect.y + item.rect.w, item.uv, item.color);
+    addQuad(item.rect.x, item.rect.y, item.rect.x + item.rect.z, item.rect.y + item.rect.w, item.uv, item.color,
+            item.texture.key ? UiMode::Tinted : UiMode::Plain);
   }
-  flush(0, -1);
-  glBindVertexArray(0);
+  if (uiVertices_.empty()) return;
+  useProgram(uiShader_);
+  if (screen != uiScreen_) {
+    glUniform2f(uiShader_.uniform("uScreen"), screen.x, screen.y);
+    uiScreen_ = screen;
+  }
+  bindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
+  unsigned bound = 0;
+  for (const UiBatch& batch : uiBatches_) {
+    if (batch.count == 0) continue;
+    const unsigned texture = batch.texture ? batch.texture : white_;
+    if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++drawCalls_;
+  }
 }
 
 void GlRenderer::addText(const UiItem& item, glm::vec2 screen) {
   const FontAtlas::Sheet& sheet = layoutText(item, font_, screen, glyphs_);
   if (glyphs_.empty()) return;
-  flush(fontTexture(sheet), 1);
-  for (const GlyphQuad& g : glyphs_) addQuad(g.corners.x, g.corners.y, g.corners.z, g.corners.w, g.uv, item.color);
+  useTexture(fontTexture(sheet));
+  addGlyphs({0, 0}, item.color);
 }
 
 unsigned GlRenderer::textureFor(const TextureView& t) {

@@ -2,7 +2,9 @@
 // Draws a DrawList with OpenGL: meshes as instanced primitives (one draw call per shape, level
 // of detail and pass, leaving out those wholly outside the camera's view and the back faces of
 // opaque solids) with a directional light and an ambient term, then world labels over the scene,
-// then the screen-space UI.
+// then the screen-space UI (one upload, one draw call per run of items on the same texture).
+// In a browser every GL call is checked and sent on to another process, so state is set only
+// when it changes and uniforms that never change are set once.
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FontAtlas.hpp"
 #include "engine/render/Frustum.hpp"
@@ -35,8 +37,15 @@ private:
     bool closed = true;
     bool flat = false;
   };
+  // mode: UiMode, as a float for the vertex attribute.
   struct UiVertex {
-    float x, y, u, v, r, g, b, a;
+    float x, y, u, v, r, g, b, a, mode;
+  };
+  enum class UiMode { Tinted, Glyph, Plain };
+  // A run of UI vertices drawn with one texture.
+  struct UiBatch {
+    unsigned texture;
+    int first, count;
   };
   // What the camera sees, for culling and for choosing a round mesh's detail by its size on screen.
   struct MeshView {
@@ -51,10 +60,15 @@ private:
 
   MeshBuffers upload(const MeshData& mesh);
   void drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, bool cullBackFaces);
-  void drawUi(const std::vector<UiItem>& items, int width, int height);
+  void useProgram(const Shader& shader);
+  void setCulling(bool on);
+  void bindVertexArray(unsigned vao);
+  void addLabels(const DrawList& list, const glm::mat4& viewProj, glm::vec2 screen);
+  void drawUi(const std::vector<UiItem>& items, glm::vec2 screen);
   void addText(const UiItem& item, glm::vec2 screen);
-  void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c);
-  void flush(unsigned texture, int mode);
+  void addGlyphs(glm::vec2 offset, const Color& c);
+  void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c, UiMode mode);
+  void useTexture(unsigned texture);
   unsigned textureFor(const TextureView& t);
   unsigned fontTexture(const FontAtlas::Sheet& sheet);
 
@@ -65,13 +79,17 @@ private:
   std::array<std::vector<MeshBuffers>, kMeshCount> meshes_;  // by shape, then detail, finest first
   unsigned uiVao_ = 0, uiVbo_ = 0, white_ = 0;
   std::vector<UiVertex> uiVertices_;
+  std::vector<UiBatch> uiBatches_;
   std::vector<GlyphQuad> glyphs_;  // one text's, kept for its room
   // One shape's instances in view, by detail, uploaded as they are.
   std::array<std::vector<MeshInstance>, kRoundDetails.size()> visible_;
   std::map<const void*, GpuTexture> textures_;
   std::map<const FontAtlas::Sheet*, unsigned> fontTextures_;
-  unsigned batchTexture_ = 0;
-  int batchMode_ = 0;
+  // GL state as last set this frame; 0 / unknown at the start of each.
+  unsigned program_ = 0, vao_ = 0;
+  int culling_ = -1;
+  unsigned viewProjSet_ = 0;  // bit per mesh shader: uViewProj is this frame's
+  glm::vec2 uiScreen_{0};
   // Mesa's llvmpipe rasterises on its own threads once flushed: a flush after each mesh kind
   // lets them fill one kind while this thread transforms the next. A tiled GPU would split its
   // render pass at every flush, so only the CPU rasteriser gets them.

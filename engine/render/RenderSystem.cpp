@@ -11,11 +11,11 @@ RenderSystem& RenderSystem::install(World& world, Window& window, const std::fil
 }
 
 RenderSystem::RenderSystem(World& world, Window& window, const std::filesystem::path& assetRoot)
-    : world_(world), window_(window), scene_(assetRoot) {}
+    : window_(window), scene_(world, assetRoot) {}
 
 void RenderSystem::render() {
   const int w = window_.width(), h = window_.height();
-  scene_.gather(world_, list_, w, h);
+  scene_.gather(list_, w, h);
   renderer_.draw(list_, w, h);
 }
 

@@ -20,7 +20,6 @@ public:
   int instancesDrawn() const { return renderer_.instancesDrawn(); }
 
 private:
-  World& world_;
   Window& window_;
   GlRenderer renderer_;
   SceneDraw scene_;

@@ -2,9 +2,11 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Drawables.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Renderer.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/WorldText.hpp"
@@ -28,12 +30,10 @@ glm::vec4 topLeft(const Rect& r, int height) {
 static_assert(std::is_final_v<Renderer> && std::is_final_v<WorldText> && std::is_final_v<Canvas> && std::is_final_v<Image> &&
               std::is_final_v<Text>);
 
-struct CanvasItems {
-  int order;
-  std::vector<UiItem> items;
-};
-
 }  // namespace
+
+SceneDraw::SceneDraw(World& world, std::filesystem::path assetRoot)
+    : drawables_(Drawables::install(world)), assetRoot_(std::move(assetRoot)) {}
 
 const Sprite* SceneDraw::spriteFile(const std::string& file) {
   auto it = sprites_.find(file);
@@ -51,7 +51,7 @@ const Sprite* SceneDraw::spriteFile(const std::string& file) {
   return (sprites_[file] = sprite).get();
 }
 
-void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
+void SceneDraw::gather(DrawList& out, int width, int height) {
   out.clear();
   if (Camera* cam = Camera::main()) {
     out.camera.view = cam->view();
@@ -59,28 +59,49 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
     out.camera.position = cam->transform().position();
     out.camera.background = cam->background;
   }
+  gatherMeshes(out);
+  gatherOverlays(out, height);
+}
 
-  std::vector<CanvasItems> canvases;
-  // The canvas an object draws into, as an index: the list grows while we walk. Each object's
-  // world matrix is its parent's times its own, so the walk builds every one once.
-  auto visit = [&](auto& self, GameObject& go, int canvasIndex, const glm::mat4* parentWorld) -> void {
+void SceneDraw::gatherMeshes(DrawList& out) {
+  // A body's parts follow one another in the list and share their parent: its world matrix is
+  // worked out once for them all, as a walk down the hierarchy would.
+  const Transform* parent = nullptr;
+  glm::mat4 parentWorld(1);
+  for (const Drawables::Mesh& m : drawables_.meshes()) {
+    if (!m.renderer || m.renderer->destroyed()) continue;
+    const Transform& t = *m.transform;
+    if (t.parent() && t.parent() != parent) {
+      parent = t.parent();
+      parentWorld = parent->localToWorld();
+    }
+    out.add(m.renderer->mesh, t.parent() ? affineProduct(parentWorld, t.localMatrix()) : t.localMatrix(), m.renderer->material.color);
+  }
+}
+
+// World labels and canvases draw in the order of the hierarchy (a label gives way to those
+// before it; canvases of one order stack in it), so the trees they sit in are walked whole.
+void SceneDraw::gatherOverlays(DrawList& out, int height) {
+  overlayRoots_.clear();
+  for (Component* c : drawables_.overlays()) overlayRoots_.push_back(&c->transform().root().gameObject());
+  std::sort(overlayRoots_.begin(), overlayRoots_.end(), [](auto* a, auto* b) { return a->creationRank() < b->creationRank(); });
+  overlayRoots_.erase(std::unique(overlayRoots_.begin(), overlayRoots_.end()), overlayRoots_.end());
+
+  canvases_.clear();
+  // The canvas an object draws into, as an index: the list grows while we walk.
+  auto visit = [&](auto& self, GameObject& go, int canvasIndex) -> void {
     if (!go.activeInHierarchy()) return;
-    const glm::mat4 local = go.transform().localMatrix();
-    const glm::mat4 toWorld = parentWorld ? affineProduct(*parentWorld, local) : local;
     for (auto& c : go.components()) {
-      CanvasItems* canvas = canvasIndex >= 0 ? &canvases[static_cast<std::size_t>(canvasIndex)] : nullptr;
+      CanvasItems* canvas = canvasIndex >= 0 ? &canvases_[static_cast<std::size_t>(canvasIndex)] : nullptr;
       if (!c->enabled() || c->destroyed()) continue;
       // The name says exactly what a final type is, without a dynamic_cast per component.
       const std::string_view type = c->typeName();
-      if (type == Renderer::kTypeName) {
-        auto* r = static_cast<Renderer*>(c.get());
-        out.add(r->mesh, toWorld, r->material.color);
-      } else if (type == WorldText::kTypeName) {
+      if (type == WorldText::kTypeName) {
         auto* label = static_cast<WorldText*>(c.get());
         if (!label->text.empty()) out.labels.push_back({go.transform().position(), label->text, label->height, label->color, label->yields});
       } else if (type == Canvas::kTypeName) {
-        canvases.push_back({static_cast<Canvas*>(c.get())->sortOrder, {}});
-        canvasIndex = static_cast<int>(canvases.size()) - 1;
+        canvases_.push_back({static_cast<Canvas*>(c.get())->sortOrder, {}});
+        canvasIndex = static_cast<int>(canvases_.size()) - 1;
       } else if (type == Image::kTypeName && canvas) {
         auto* image = static_cast<Image*>(c.get());
         auto* rt = go.getComponent<RectTransform>();
@@ -111,11 +132,11 @@ void SceneDraw::gather(World& world, DrawList& out, int width, int height) {
         canvas->items.push_back(std::move(item));
       }
     }
-    for (Transform* child : go.transform().children()) self(self, child->gameObject(), canvasIndex, &toWorld);
+    for (Transform* child : go.transform().children()) self(self, child->gameObject(), canvasIndex);
   };
-  for (GameObject* root : world.roots()) visit(visit, *root, -1, nullptr);
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
-  for (auto& c : canvases) std::move(c.items.begin(), c.items.end(), std::back_inserter(out.ui));
+  for (GameObject* root : overlayRoots_) visit(visit, *root, -1);
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+  for (auto& c : canvases_) std::move(c.items.begin(), c.items.end(), std::back_inserter(out.ui));
 }
 
 }  // namespace engine

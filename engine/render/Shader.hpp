@@ -18,6 +18,7 @@ public:
   Shader& operator=(const Shader&) = delete;
 
   void use() const;
+  unsigned id() const { return program_; }
   int uniform(const char* name) const;
   void set(const char* name, const glm::mat4& m) const;
   void set(const char* name, const glm::vec4& v) const;

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.hpp"
 
+#include "engine/ui/Drawables.hpp"
+
 #include "engine/input/Input.hpp"
 
 #include <algorithm>
@@ -20,6 +22,16 @@ float Canvas::scaleFactor() const {
 Rect Canvas::rect() const {
   const float scale = scaleFactor();
   return {{0.0f, 0.0f}, glm::vec2(Input::screenWidth(), Input::screenHeight()) / scale};
+}
+
+void Canvas::onEnable() {
+  if (auto* lists = Drawables::of(world())) lists->add(*this);
+}
+void Canvas::onDisable() {
+  if (auto* lists = Drawables::of(world())) lists->remove(*this);
+}
+void Canvas::onDestroy() {
+  if (auto* lists = Drawables::of(world())) lists->remove(*this);
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class Canvas final : public Component {
   int sortOrder = 0;  // canvases with a higher order are drawn (and hit) on top
 
   void fields(FieldVisitor& v) override;
+  void onEnable() override;  // joins the world's Drawables
+  void onDisable() override;
+  void onDestroy() override;
 
   float scaleFactor() const;  // pixels per canvas unit on the current screen
   Rect rect() const;          // the whole screen, in canvas units

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Drawables;
+
 enum class Mesh { Box, Sphere, Capsule, Cylinder, Quad };
 
 class Renderer final : public Component {
@@ -15,6 +17,14 @@ class Renderer final : public Component {
   Material material;
 
   void fields(FieldVisitor& v) override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+private:
+  friend class Drawables;
+  Drawables* drawables_ = nullptr;  // the lists this renderer is in, while it is
+  std::size_t drawSlot_ = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,9 @@ class WorldText final : public Label {
   bool yields = false;  // on the screen it moves up out of the way of labels that do not
 
   void fields(FieldVisitor& v) override;
+  void onEnable() override;  // joins the world's Drawables
+  void onDisable() override;
+  void onDestroy() override;
 };
 
 }  // namespace engine

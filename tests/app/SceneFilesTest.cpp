@@ -32,6 +32,15 @@ struct SceneFiles : ::testing::Test {
     engine::AnimatorSystem::install(rig.world, "assets");
     engine::installScenes(rig.world, "assets", physics.layers().byName());
   }
+  // The boot scene through to level 1's start screen, on a screen whose size the test sets.
+  engine::BotInput& startOnABotsScreen() {
+    auto source = std::make_unique<engine::BotInput>();
+    engine::BotInput& bot = *source;
+    engine::Input::install(rig.world, std::move(source));
+    EXPECT_TRUE(rig.world.sceneManager().loadNow(0));
+    rig.runUntil(1.0);
+    return bot;
+  }
   test::FlowRig rig;
 };
 
@@ -126,11 +135,7 @@ TEST_F(SceneFiles, TheAccountCornerShowsOnTheScreensAndNotOverTheClimb) {
 // Where the corner shows, it keeps clear of the level's progress strip and its label: on the
 // reference phone and on a taller one, where the canvas gains height but no width.
 TEST_F(SceneFiles, TheAccountCornerKeepsClearOfTheProgressStrip) {
-  auto source = std::make_unique<engine::BotInput>();
-  engine::BotInput& bot = *source;
-  engine::Input::install(rig.world, std::move(source));
-  ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
-  rig.runUntil(1.0);
+  engine::BotInput& bot = startOnABotsScreen();
   ASSERT_EQ(rig.activeScene(), 1);
   auto rectOf = [](engine::GameObject* go) {
     EXPECT_NE(go, nullptr);
@@ -159,11 +164,7 @@ TEST_F(SceneFiles, TheAccountCornerKeepsClearOfTheProgressStrip) {
 // every button of a screen, the account corner's included, takes a fingertip: at least 44 CSS
 // pixels each way, whole on the screen, clear of its edges and of the other buttons shown with it.
 TEST_F(SceneFiles, EveryButtonTakesAFingertipOnASmallPhone) {
-  auto source = std::make_unique<engine::BotInput>();
-  engine::BotInput& bot = *source;
-  engine::Input::install(rig.world, std::move(source));
-  ASSERT_TRUE(rig.world.sceneManager().loadNow(0));
-  rig.runUntil(1.0);
+  engine::BotInput& bot = startOnABotsScreen();
   ASSERT_EQ(rig.activeScene(), 1);
   auto* ui = rig.world.find("UI")->getComponent<UICtrl>();
   auto* pause = rig.world.find("UI")->getComponent<PauseCtrl>();

@@ -150,4 +150,37 @@ TEST(PrimaryPointer, MouseAndFirstFingerDriveOnePointer) {
   EXPECT_TRUE(!f.down && !f.up && !f.held);
 }
 
+// Two thumbs: when the driving finger lifts while another is down, the earliest one still down
+// takes over in the same frame as a lift and a new press where it is, so the climb goes on and
+// the steering starts afresh from that finger; the last finger up releases the pointer.
+TEST(PrimaryPointer, AFingerStillDownTakesOverWhenTheDrivingOneLifts) {
+  PrimaryPointer p;
+  p.fingerDown(7, {10, 10});
+  p.endFrame();
+  p.fingerDown(8, {500, 500});
+  p.fingerDown(9, {900, 900});
+  p.fingerMove(8, {400, 500});  // not driving: the pointer stays with finger 7
+  auto f = p.endFrame();
+  EXPECT_TRUE(!f.down && !f.up && f.held);
+  EXPECT_EQ(f.position, glm::vec2(10, 10));
+
+  p.fingerUp(7, {12, 10});
+  f = p.endFrame();
+  EXPECT_TRUE(f.up && f.down && f.held) << "a lift and a new press in one frame";
+  EXPECT_EQ(f.position, glm::vec2(400, 500)) << "the earliest finger still down, where it is now";
+
+  p.fingerMove(9, {800, 800});
+  p.fingerMove(8, {420, 500});
+  f = p.endFrame();
+  EXPECT_TRUE(!f.down && !f.up && f.held);
+  EXPECT_EQ(f.position, glm::vec2(420, 500));
+
+  p.fingerUp(9, {800, 800});  // a finger that does not drive lifts: no event
+  f = p.endFrame();
+  EXPECT_TRUE(!f.down && !f.up && f.held);
+  p.fingerUp(8, {420, 500});
+  f = p.endFrame();
+  EXPECT_TRUE(f.up && !f.down && !f.held);
+}
+
 }  // namespace

@@ -17,6 +17,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -47,10 +49,10 @@ TEST(SceneDrawTest, SpriteFilesAreReadByThePngReader) {
     picture.addComponent<RectTransform>();
     picture.addComponent<Image>().spriteFile = file;
   }
-  SceneDraw draw(assets.path());
+  SceneDraw draw(world, assets.path());
   platform::log::ScopedCapture log;
   DrawList list;
-  draw.gather(world, list, 540, 960);
+  draw.gather(list, 540, 960);
   ASSERT_EQ(list.ui.size(), 3u);
   EXPECT_EQ(list.ui[0].texture.width, 2);
   EXPECT_EQ(list.ui[0].texture.height, 3);
@@ -76,9 +78,9 @@ TEST(SceneDrawTest, ACrowdBecomesOneListPerMesh) {
   auto& faded = world.createObject("Faded").addComponent<Renderer>();
   faded.material.color.a = 0.5f;
 
-  SceneDraw draw("assets");
+  SceneDraw draw(world, "assets");
   DrawList list;
-  draw.gather(world, list, 540, 960);
+  draw.gather(list, 540, 960);
   EXPECT_EQ(instances(list), 2000u * 7 + 1) << "inactive objects are not drawn";
   std::size_t nonEmpty = 0;
   for (auto& l : list.opaque) nonEmpty += !l.empty();
@@ -102,9 +104,9 @@ TEST(SceneDrawTest, PartsAreDrawnAtTheirWorldPoseThroughTheirParents) {
   hand.addComponent<Renderer>().mesh = Mesh::Sphere;
   body.addComponent<Renderer>();
 
-  SceneDraw draw("assets");
+  SceneDraw draw(world, "assets");
   DrawList list;
-  draw.gather(world, list, 540, 960);
+  draw.gather(list, 540, 960);
   ASSERT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)].size(), 1u);
   ASSERT_EQ(list.opaque[static_cast<int>(Mesh::Box)].size(), 1u);
   EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)][0].model, hand.transform().localToWorld());
@@ -144,9 +146,9 @@ TEST(SceneDrawTest, CanvasesDrawInOrderWithFill) {
   auto& pressedImage = caption.addComponent<Image>();
   pressedImage.color = {1, 1, 1, 1};
 
-  SceneDraw draw("assets");
+  SceneDraw draw(world, "assets");
   DrawList list;
-  draw.gather(world, list, 540, 960);
+  draw.gather(list, 540, 960);
   ASSERT_EQ(list.labels.size(), 1u);
   EXPECT_EQ(list.labels[0].text, "12");
   ASSERT_EQ(list.ui.size(), 3u);
@@ -159,3 +161,81 @@ TEST(SceneDrawTest, CanvasesDrawInOrderWithFill) {
 }
 
 }  // namespace
+
+// The draw keeps its own lists of what is shown: objects made, switched off and on, moved
+// under another parent and destroyed after it is set up are drawn (or not) as a walk of the
+// whole scene would draw them.
+TEST(SceneDrawTest, WhatIsDrawnFollowsTheSceneAsItChanges) {
+  World world;
+  SceneDraw draw(world, "assets");
+  DrawList list;
+  GameObject& body = world.createObject("Body");
+  body.transform().setLocalPosition({1, 2, 3});
+  std::vector<GameObject*> parts;
+  for (int i = 0; i < 4; ++i) {
+    parts.push_back(&world.createObject("Part", &body.transform()));
+    parts.back()->transform().setLocalPosition({0, float(i), 0});
+    parts.back()->addComponent<Renderer>();
+  }
+  auto& first = world.createObject("First").addComponent<WorldText>();
+  first.text = "1";
+  auto& second = world.createObject("Second").addComponent<WorldText>();
+  second.text = "2";
+  draw.gather(list, 540, 960);
+  EXPECT_EQ(instances(list), 4u);
+  EXPECT_EQ(list.opaque[0][3].model, parts[3]->transform().localToWorld());
+
+  parts[0]->getComponent<Renderer>()->setEnabled(false);
+  parts[1]->setActive(false);
+  world.destroy(*parts[2]);
+  first.gameObject().setActive(false);
+  first.gameObject().setActive(true);  // listed again, now after the second
+  draw.gather(list, 540, 960);
+  ASSERT_EQ(instances(list), 1u) << "disabled, inactive and destroyed renderers are not drawn";
+  ASSERT_EQ(list.labels.size(), 2u);
+  EXPECT_EQ(list.labels[0].text, "1") << "labels keep the hierarchy's order";
+
+  parts[0]->getComponent<Renderer>()->setEnabled(true);
+  parts[1]->setActive(true);
+  parts[3]->transform().setParent(nullptr);
+  world.frame(1.0f / 60);  // the destroyed part goes
+  draw.gather(list, 540, 960);
+  ASSERT_EQ(instances(list), 3u);
+  const auto drawnAt = [&](const GameObject& part) {
+    return std::any_of(list.opaque[0].begin(), list.opaque[0].end(), [&](auto& m) { return m.model == part.transform().localToWorld(); });
+  };
+  EXPECT_TRUE(drawnAt(*parts[0]));
+  EXPECT_TRUE(drawnAt(*parts[1]));
+  EXPECT_TRUE(drawnAt(*parts[3])) << "drawn where it was left, now a root";
+  EXPECT_EQ(parts[3]->transform().localToWorld()[3], glm::vec4(1, 5, 3, 1));
+}
+
+// Many renderers going at once, some with their object already on its way out when its parent
+// is switched off: the lists lose them all and keep the rest in order.
+TEST(SceneDrawTest, ACrowdThatGoesLeavesNothingBehind) {
+  World world;
+  SceneDraw draw(world, "assets");
+  DrawList list;
+  GameObject& crowd = world.createObject("Crowd");
+  std::vector<GameObject*> members;
+  for (int i = 0; i < 100; ++i) {
+    members.push_back(&world.createObject("Member", &crowd.transform()));
+    members.back()->transform().setLocalPosition({float(i), 0, 0});
+    members.back()->addComponent<Renderer>();
+  }
+  GameObject& standing = world.createObject("Standing");
+  standing.addComponent<Renderer>().mesh = Mesh::Sphere;
+  for (int i = 0; i < 100; i += 2) world.destroy(*members[std::size_t(i)]);
+  crowd.setActive(false);  // the destroyed ones get no onDisable now
+  world.frame(1.0f / 60);
+  crowd.setActive(true);
+  draw.gather(list, 540, 960);
+  ASSERT_EQ(list.opaque[int(Mesh::Box)].size(), 50u);
+  for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(list.opaque[int(Mesh::Box)][i].model[3].x, float(2 * i + 1));
+  for (int i = 1; i < 100; i += 2) world.destroyImmediate(*members[std::size_t(i)]);
+  draw.gather(list, 540, 960);
+  EXPECT_EQ(instances(list), 1u);
+  world.createObject("Late").addComponent<Renderer>();
+  draw.gather(list, 540, 960);
+  EXPECT_EQ(instances(list), 2u);
+}

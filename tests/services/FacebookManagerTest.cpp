@@ -336,6 +336,40 @@ TEST_F(Social, TheNextStartShowsTheStoredProfileOnlyWhileTheLoginIsKept) {
   }
 }
 
+// A message on the corner's status line goes a few seconds after it shows; the same message
+// again shows again, and a newer one gets its own full time.
+TEST_F(Social, TheCornersStatusMessagesGoAfterAWhile) {
+  make<AccountCorner>("Account", [&](AccountCorner& a) {
+    a.status = status;
+    a.statusSeconds = 1;
+  });
+  auto& m = manager();
+  auto runFor = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) frame();
+  };
+  m.LogInFacebook();  // no login answer: cancelled
+  social.deliverAll();
+  frame();
+  EXPECT_EQ(status.text, "User cancelled login");
+  runFor(0.5);
+  EXPECT_EQ(status.text, "User cancelled login");
+  runFor(0.6);
+  EXPECT_EQ(status.text, "") << "gone after its time";
+
+  m.LogInFacebook();
+  social.deliverAll();
+  frame();
+  EXPECT_EQ(status.text, "User cancelled login") << "the same message shows again";
+  runFor(0.6);
+  m.ShareOnFacebook();
+  social.deliverAll();
+  frame();
+  runFor(0.6);
+  EXPECT_EQ(status.text, "ShareLink success!") << "a newer message keeps its own time";
+  runFor(0.5);
+  EXPECT_EQ(status.text, "");
+}
+
 // The corner outlives the level scenes; it shows over the start, pass and fail screens and keeps
 // out of the climb in between.
 TEST_F(Social, TheAccountCornerShowsOnlyWhileAMarkedScreenIsUp) {

@@ -160,3 +160,20 @@ test('a phone turned sideways is asked to turn upright', async () => {
   assert.equal(await turnShown(), false, 'a desktop window: the column');
   await session.context.close();
 });
+
+// A phone whose screen reaches under a notch and a home bar: the game keeps out of both, so the
+// level's top strip and the buttons near the bottom stay in sight; without them it fills the screen.
+test('the game keeps out of a notch and a home bar', async () => {
+  const session = await openLevel1(server.address);
+  const { page, cdp } = session;
+  const box = async () => (await page.$('#canvas')).boundingBox();
+  assert.deepEqual(await box(), { x: 0, y: 0, width: 360, height: 640 }, 'no insets: the whole screen');
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await sleep(300);
+  const inset = await box();
+  assert.equal(inset.y, 47, 'below the notch');
+  assert.equal(inset.y + inset.height, 640 - 34, 'above the home bar');
+  assert.ok(inset.x >= 0 && inset.x + inset.width <= 360, 'as wide as the screen at most');
+  writeFileSync(join(shots, 'notch.png'), await page.screenshot({ type: 'png' }));
+  await session.context.close();
+});
