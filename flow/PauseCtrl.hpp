@@ -1,8 +1,9 @@
 #pragma once
 // Pausing: Escape, or the window losing focus (the phone's home button, another window), stops
 // the level where it is (physics, timed sequences and the clock) and shows the paused panel;
-// its Resume button, or Escape again, goes on. A level already won or lost does not pause. The headless program never pauses: nobody is
-// there to resume it.
+// its Resume button, or Escape again, goes on. A level not under way, still on its start screen
+// or already won or lost, does not pause. The headless program never pauses: nobody is there to
+// resume it.
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/ui/Button.hpp"

@@ -43,9 +43,10 @@ bool RagdollRetirement::inNearBand(const CharacterCtrl& body) {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return false;
   const engine::Transform& eye = camera->transform();
+  const glm::vec3 from = eye.position(), ahead = eye.forward();
   for (auto& part : body.bodyparts)
-    if (const engine::Collider* c = part.get(); c && c->gameObject().activeInHierarchy() &&
-                                                glm::dot(c->transform().position() - eye.position(), eye.forward()) < kNearBand)
+    if (const engine::Collider* c = part.get();
+        c && c->gameObject().activeInHierarchy() && glm::dot(c->transform().position() - from, ahead) < kNearBand)
       return true;
   return false;
 }

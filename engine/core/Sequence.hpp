@@ -2,7 +2,10 @@
 // Timed sequences as C++20 coroutines:
 //   Sequence levelend(bool win, float delay) { co_await seconds(delay); ... }
 // started with Behaviour::startSequence. They are owned by the world's scheduler.
+#include "engine/core/Pool.hpp"
 #include "engine/core/StdCompat.hpp"
+
+#include <cstddef>
 #include <utility>
 
 namespace engine {
@@ -15,6 +18,10 @@ struct SequenceWait {
 class Sequence {
 public:
   struct promise_type {
+    // Games start them by the hundred (one for every body thrown off): frames come from the pool.
+    static void* operator new(std::size_t size) { return pool::take(size); }
+    static void operator delete(void* frame, std::size_t size) { pool::give(frame, size); }
+
     SequenceWait wait;
     Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }

@@ -117,6 +117,9 @@ private:
     std::unique_ptr<System> system;
   };
   struct ScheduledSequence {
+    static void* operator new(std::size_t size) { return pool::take(size); }
+    static void operator delete(void* entry, std::size_t size) { pool::give(entry, size); }
+
     ObjectId owner;
     Sequence sequence;
     int waitFrame = 0;

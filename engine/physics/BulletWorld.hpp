@@ -16,10 +16,32 @@ struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-// A body on a layer that meets no layer (a thrown-off climber's falling parts) can have no pair,
-// so its bounds are only noted: keeping it in the tree would cost a tree query every step.
+// A proxy on a layer that meets no layer (a thrown-off climber's falling parts) never has a pair
+// (PairFilter turns every one down), so its leaving skips the two walks over every pair Bullet
+// makes to clear its pairs: ragdoll parts leave by the dozen while a crowd keeps hundreds.
+struct PairCache final : btHashedOverlappingPairCache {
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+};
+
+// Such a body's bounds are only noted: moving it in the tree would cost a tree query every step.
 struct Broadphase final : btDbvtBroadphase {
+  explicit Broadphase(PairCache* pairs) : btDbvtBroadphase(pairs) {}
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) override;
+};
+
+// Two things Bullet does every step for nothing here:
+//   - no body sweeps against tunnelling (none sets a motion threshold for it), so no predictive
+//     contact forms, yet every body's next pose would be predicted for one;
+//   - a body that meets nothing, once the broadphase has settled it in its fixed tree, keeps
+//     bounds that nothing reads, yet they would be worked out again (a ragdoll's every part).
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override;
+
+protected:
+  void createPredictiveContacts(btScalar timeStep) override;
 };
 
 }  // namespace detail
@@ -27,9 +49,10 @@ struct Broadphase final : btDbvtBroadphase {
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  detail::Broadphase broadphase;
+  detail::PairCache pairs;
+  detail::Broadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   detail::PairFilter filter;
   btEmptyShape empty;  // the shape of every body without solid colliders
 };

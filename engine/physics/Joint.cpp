@@ -13,6 +13,7 @@ void Joint::fields(FieldVisitor& v) {
   v.field("axis", axis);
   v.field("swingLimit", swingLimit);
   v.field("twistLimit", twistLimit);
+  v.field("solverIterations", solverIterations);
 }
 
 bool Joint::connected() const { return record_ && record_->formed; }

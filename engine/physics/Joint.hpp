@@ -22,6 +22,9 @@ class Joint final : public Component {
   glm::vec3 axis{1.0f, 0.0f, 0.0f};  // twist axis, in this object's local space
   float swingLimit = 45.0f;      // degrees away from the axis, any direction
   float twistLimit = 20.0f;      // degrees about the axis, either way
+  // Solver passes over the joint each step; 0 takes the world's. A ragdoll flying free holds
+  // together with fewer than a packed crowd's contacts need.
+  int solverIterations = 0;
 
   void fields(FieldVisitor& v) override;
 

@@ -2,8 +2,8 @@
 // What the physics world keeps for each body, collider and joint (inside engine/physics only).
 // A Bullet object's user pointer leads back here through Handle.
 #include "engine/core/Object.hpp"
-#include "engine/core/Pool.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Pool.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/Collider.hpp"
@@ -118,7 +118,9 @@ struct ColliderRecord : Handle, Pooled {
 struct BulletBody : Pooled {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  std::vector<JointRecord*> joints;  // constraints in Bullet's world that hold this body
+  // Constraints in Bullet's world that hold this body; from the pool, as a ragdoll's bodies and
+  // their lists come and go with every throw.
+  std::vector<JointRecord*, pool::Allocator<JointRecord*>> joints;
 };
 
 struct BodyRecord : Handle, Pooled {
@@ -178,6 +180,7 @@ struct FormedJoint : Pooled {
   ObjectId connected;
   glm::vec3 anchor{0.0f}, axis{0.0f};
   float swing = 0, twist = 0;
+  int iterations = 0;
 };
 
 struct JointRecord : Pooled {

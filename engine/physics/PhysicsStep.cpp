@@ -227,7 +227,8 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   BodyRecord* b = other && !other->destroyed() ? other->record_ : nullptr;
   const detail::FormedJoint* f = j.formed.get();
   const bool same = f && f->a == a && f->b == b && f->connected == joint.connectedBody.id() && f->anchor == joint.anchor &&
-                    f->axis == joint.axis && f->swing == joint.swingLimit && f->twist == joint.twistLimit;
+                    f->axis == joint.axis && f->swing == joint.swingLimit && f->twist == joint.twistLimit &&
+                    f->iterations == joint.solverIterations;
   // Between two kinematic bodies a joint holds nothing (each goes where it is moved), so it is
   // only formed once one side is simulated: an animated character's parts, all kinematic
   // triggers, then stay out of Bullet's broadphase until the character turns into a ragdoll.
@@ -252,6 +253,7 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   formed->constraint = std::make_unique<btConeTwistConstraint>(a->body(), b->body(), frameA, frameB);
   const float swing = glm::radians(std::clamp(joint.swingLimit, 0.0f, 180.0f));
   formed->constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit, 0.0f, 180.0f)));
+  formed->constraint->setOverrideNumSolverIterations(joint.solverIterations > 0 ? joint.solverIterations : -1);
   enterWorld(*a);
   enterWorld(*b);
   bt_->world.addConstraint(formed->constraint.get(), true);
@@ -264,6 +266,7 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   formed->axis = joint.axis;
   formed->swing = joint.swingLimit;
   formed->twist = joint.twistLimit;
+  formed->iterations = joint.solverIterations;
   j.formed = std::move(formed);
 }
 

@@ -87,7 +87,8 @@ void SceneDraw::gatherOverlays(DrawList& out, int height) {
   std::sort(overlayRoots_.begin(), overlayRoots_.end(), [](auto* a, auto* b) { return a->creationRank() < b->creationRank(); });
   overlayRoots_.erase(std::unique(overlayRoots_.begin(), overlayRoots_.end()), overlayRoots_.end());
 
-  canvases_.clear();
+  // Last frame's canvas lists are used again, so that their room is kept.
+  std::size_t canvasCount = 0;
   // The canvas an object draws into, as an index: the list grows while we walk.
   auto visit = [&](auto& self, GameObject& go, int canvasIndex) -> void {
     if (!go.activeInHierarchy()) return;
@@ -100,8 +101,12 @@ void SceneDraw::gatherOverlays(DrawList& out, int height) {
         auto* label = static_cast<WorldText*>(c.get());
         if (!label->text.empty()) out.labels.push_back({go.transform().position(), label->text, label->height, label->color, label->yields});
       } else if (type == Canvas::kTypeName) {
-        canvases_.push_back({static_cast<Canvas*>(c.get())->sortOrder, {}});
-        canvasIndex = static_cast<int>(canvases_.size()) - 1;
+        if (canvasCount == canvases_.size()) canvases_.emplace_back();
+        CanvasItems& opened = canvases_[canvasCount];
+        opened.order = static_cast<Canvas*>(c.get())->sortOrder;
+        opened.place = canvasCount;
+        opened.items.clear();
+        canvasIndex = static_cast<int>(canvasCount++);
       } else if (type == Image::kTypeName && canvas) {
         auto* image = static_cast<Image*>(c.get());
         auto* rt = go.getComponent<RectTransform>();
@@ -135,8 +140,9 @@ void SceneDraw::gatherOverlays(DrawList& out, int height) {
     for (Transform* child : go.transform().children()) self(self, child->gameObject(), canvasIndex);
   };
   for (GameObject* root : overlayRoots_) visit(visit, *root, -1);
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](auto& a, auto& b) { return a.order < b.order; });
-  for (auto& c : canvases_) std::move(c.items.begin(), c.items.end(), std::back_inserter(out.ui));
+  const auto used = canvases_.begin() + static_cast<std::ptrdiff_t>(canvasCount);
+  std::sort(canvases_.begin(), used, [](auto& a, auto& b) { return a.order != b.order ? a.order < b.order : a.place < b.place; });
+  for (auto c = canvases_.begin(); c != used; ++c) std::move(c->items.begin(), c->items.end(), std::back_inserter(out.ui));
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ public:
 
 private:
   struct CanvasItems {
-    int order;
+    int order = 0;
+    std::size_t place = 0;  // in the hierarchy, among the frame's canvases
     std::vector<UiItem> items;
   };
   void gatherMeshes(DrawList& out);

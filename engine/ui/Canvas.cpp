@@ -24,14 +24,8 @@ Rect Canvas::rect() const {
   return {{0.0f, 0.0f}, glm::vec2(Input::screenWidth(), Input::screenHeight()) / scale};
 }
 
-void Canvas::onEnable() {
-  if (auto* lists = Drawables::of(world())) lists->add(*this);
-}
-void Canvas::onDisable() {
-  if (auto* lists = Drawables::of(world())) lists->remove(*this);
-}
-void Canvas::onDestroy() {
-  if (auto* lists = Drawables::of(world())) lists->remove(*this);
-}
+void Canvas::onEnable() { Drawables::enlist(*this); }
+void Canvas::onDisable() { Drawables::delist(*this); }
+void Canvas::onDestroy() { Drawables::delist(*this); }
 
 }  // namespace engine

@@ -64,6 +64,12 @@ void Drawables::add(Component& overlay) {
   if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end()) overlays_.push_back(&overlay);
 }
 
-void Drawables::remove(Component& overlay) { std::erase(overlays_, &overlay); }
+void Drawables::enlist(Component& overlay) {
+  if (auto* lists = of(overlay.world())) lists->add(overlay);
+}
+
+void Drawables::delist(Component& overlay) {
+  if (auto* lists = of(overlay.world())) std::erase(lists->overlays_, &overlay);
+}
 
 }  // namespace engine

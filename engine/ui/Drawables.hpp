@@ -34,14 +34,17 @@ public:
 
   void add(Renderer& renderer);
   void remove(Renderer& renderer);
-  void add(Component& overlay);  // a WorldText or a Canvas
-  void remove(Component& overlay);
+  // A WorldText or a Canvas joins or leaves its world's lists, if the world has them.
+  static void enlist(Component& overlay);
+  static void delist(Component& overlay);
 
   // In order, with a hole where a renderer left since the holes were last closed.
   const std::vector<Mesh>& meshes();
   const std::vector<Component*>& overlays() const { return overlays_; }
 
 private:
+  void add(Component& overlay);
+
   std::vector<Mesh> meshes_;
   std::size_t holes_ = 0;
   std::vector<Component*> overlays_;

@@ -10,14 +10,8 @@ void WorldText::fields(FieldVisitor& v) {
   v.field("yields", yields);
 }
 
-void WorldText::onEnable() {
-  if (auto* lists = Drawables::of(world())) lists->add(*this);
-}
-void WorldText::onDisable() {
-  if (auto* lists = Drawables::of(world())) lists->remove(*this);
-}
-void WorldText::onDestroy() {
-  if (auto* lists = Drawables::of(world())) lists->remove(*this);
-}
+void WorldText::onEnable() { Drawables::enlist(*this); }
+void WorldText::onDisable() { Drawables::delist(*this); }
+void WorldText::onDestroy() { Drawables::delist(*this); }
 
 }  // namespace engine

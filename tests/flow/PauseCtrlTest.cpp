@@ -8,7 +8,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "flow/PauseCtrl.hpp"
+#include "flow/UICtrl.hpp"
 #include "game/GameManager.hpp"
+#include "platform/log/CaptureSink.hpp"
 
 #include <gtest/gtest.h>
 
@@ -97,13 +99,39 @@ TEST_F(Paused, WithoutAWindowThereIsNoPause) {
   EXPECT_FALSE(panel->activeSelf());
 }
 
-// The result panel is showing: a paused panel over it would only hide the level's result.
-TEST_F(Paused, AWonOrLostLevelDoesNotPause) {
-  world.createObject("Manager").addComponent<GameManager>().gameover = true;
-  bot->pressKey(engine::Key::Escape);
-  frames(2);
-  EXPECT_FALSE(world.paused());
-  EXPECT_FALSE(panel->activeSelf());
+// A level not under way: its result panel is up (a paused panel over it would only hide the
+// result), or its start screen still waits for PLAY (the paused panel would cover it for nothing).
+TEST_F(Paused, ALevelNotUnderWayDoesNotPause) {
+  const struct {
+    const char* name;
+    std::function<void(engine::BotInput&)> stop;
+  } stops[] = {
+      {"escape", [](auto& b) { b.pressKey(engine::Key::Escape); }},
+      {"focus lost", [](auto& b) { b.loseFocus(); }},
+  };
+  platform::log::ScopedCapture log;  // the screens' unset buttons are reported
+  auto& manager = world.createObject("Manager").addComponent<GameManager>();
+  auto& screens = pause->gameObject().addComponent<UICtrl>();
+  auto& startPanel = world.createObject("Start Panel");
+  screens.startpanel = startPanel;
+  for (const auto& s : stops) {
+    SCOPED_TRACE(s.name);
+    s.stop(*bot);
+    frames(2);
+    EXPECT_FALSE(world.paused()) << "the start screen is up";
+    startPanel.setActive(false);
+    manager.gameover = true;
+    s.stop(*bot);
+    frames(2);
+    EXPECT_FALSE(world.paused()) << "the level is decided";
+    EXPECT_FALSE(panel->activeSelf());
+    manager.gameover = false;
+    s.stop(*bot);
+    frames(2);
+    EXPECT_TRUE(world.paused()) << "under way";
+    pause->resume();
+    startPanel.setActive(true);
+  }
 }
 
 }  // namespace

@@ -222,6 +222,38 @@ TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
   EXPECT_FALSE(joint.connected());
 }
 
+// A chain whose joints take fewer solver passes of their own than the world's stretches further
+// under a jolt, and one with more holds tighter.
+TEST_F(RigidbodyTest, JointsTakeTheirOwnSolverPasses) {
+  auto stretchUnderJolt = [this](int passes) {
+    std::vector<Rigidbody*> links{&ball("link0", {0, 5, 0})};
+    std::vector<Joint*> joints;
+    for (int i = 1; i < 6; ++i) {
+      joints.push_back(&hangArm(*this, *links.back(), {float(i), 5, 0}));
+      joints.back()->solverIterations = passes;
+      links.push_back(joints.back()->getComponent<Rigidbody>());
+    }
+    step();
+    std::vector<glm::vec3> onParent;  // each joint's point in the link it hangs from
+    for (std::size_t i = 0; i < joints.size(); ++i)
+      onParent.push_back(links[i]->transform().inverseTransformPoint(links[i + 1]->transform().transformPoint(joints[i]->anchor)));
+    links.back()->addForce({0, 40, 0}, ForceMode::Impulse);
+    links.front()->addForce({0, -40, 0}, ForceMode::Impulse);
+    float stretch = 0;
+    for (int s = 0; s < 5; ++s) {
+      step();
+      for (std::size_t i = 0; i < joints.size(); ++i)
+        stretch += glm::distance(links[i + 1]->transform().transformPoint(joints[i]->anchor), links[i]->transform().transformPoint(onParent[i]));
+    }
+    for (Rigidbody* link : links) world.destroy(link->gameObject());
+    step();
+    return stretch;
+  };
+  const float fromWorld = stretchUnderJolt(0), one = stretchUnderJolt(1), many = stretchUnderJolt(30);
+  EXPECT_GT(one, fromWorld * 1.2f);
+  EXPECT_LT(many, fromWorld * 0.9f);
+}
+
 }  // namespace physics_test
 
 namespace physics_test {

@@ -136,10 +136,21 @@ test('the bot wins level 1, the pass panel shows, and reloads resume at level 2 
 });
 
 // A phone held sideways is asked to turn upright, over the game, and its touches stay off the
-// game; upright again, the message goes and the game shows. A desktop window keeps its column.
+// game, which waits meanwhile; upright again, the message goes and the game goes on. A desktop
+// window keeps its column.
 test('a phone turned sideways is asked to turn upright', async () => {
   const session = await openLevel1(server.address);
   const { page } = session;
+  await page.evaluate(() => {
+    const done = Module.frameDone;
+    window.framesSeen = 0;
+    Module.frameDone = (...args) => { ++window.framesSeen; done(...args); };
+  });
+  const framesIn = async (ms) => {
+    const before = await page.evaluate(() => window.framesSeen);
+    await sleep(ms);
+    return (await page.evaluate(() => window.framesSeen)) - before;
+  };
   const turnShown = () => page.evaluate(() => {
     const turn = document.getElementById('turn');
     const box = turn.getBoundingClientRect();
@@ -151,10 +162,12 @@ test('a phone turned sideways is asked to turn upright', async () => {
   await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
   await sleep(300);
   assert.equal(await turnShown(), true, 'sideways: the message covers the game');
+  assert.equal(await framesIn(500), 0, 'sideways: the game waits');
   writeFileSync(join(shots, 'sideways.png'), await page.screenshot({ type: 'png' }));
   await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await sleep(300);
   assert.equal(await turnShown(), false, 'upright again: the game');
+  assert.ok(await framesIn(500) > 0, 'upright again: the game goes on');
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
   await sleep(300);
   assert.equal(await turnShown(), false, 'a desktop window: the column');

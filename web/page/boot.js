@@ -101,30 +101,48 @@ const saves = {
 let frames = 0;
 let inFinale = false;
 Module.frameDone = (ms, finale) => {
-  if (frames++ === 0) page.firstFrame();
+  if (frames++ === 0) {
+    page.firstFrame();
+    waitOrGo();  // loaded while sideways
+  }
   if (finale) page.finaleFrame(ms, !inFinale);
   inFinale = finale;
   saves.afterFrame();
 };
+let over = false;  // the run has ended: there is no main loop left to pause or resume
 Module.runOver = (status) => {
+  over = true;
   saves.look();
   saves.flush();
   page.runOver(status);
 };
 
-// Hidden: the game pauses (the clock skips the gap) and everything is flushed.
-document.addEventListener('visibilitychange', () => {
+// Hidden, or a phone held sideways (the page then asks for it upright): the game waits, its
+// clock skipping the gap, and its sound with it. Leaving the page also flushes everything.
+const turnMessage = document.getElementById('turn');
+let waiting = false;  // the main loop is paused
+function waitOrGo() {
+  if (frames === 0 || over) return;
+  const wait = document.hidden || (turnMessage !== null && getComputedStyle(turnMessage).display !== 'none');
+  if (wait === waiting) return;
+  waiting = wait;
   const audio = Module.SDL2 && Module.SDL2.audioContext;
-  if (document.hidden) {
-    if (frames > 0) Module.pauseMainLoop();
+  if (wait) {
+    Module.pauseMainLoop();
     if (audio) audio.suspend();
-    saves.look();
-    saves.flush();
   } else {
-    if (frames > 0) Module.resumeMainLoop();
+    Module.resumeMainLoop();
     if (audio && page.touched) audio.resume();
   }
+}
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) {
+    saves.look();
+    saves.flush();
+  }
+  waitOrGo();
 });
+addEventListener('resize', waitOrGo);
 addEventListener('pagehide', () => { saves.look(); saves.flush(); });
 
 // Browsers start sound only after the player's first touch, click or key.
