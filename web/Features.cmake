@@ -4,3 +4,10 @@
 set(web_features -msimd128 -mnontrapping-fptoint -msign-ext)
 add_compile_options(${web_features})
 add_link_options(${web_features})
+
+# Bullet's vector paths, written for SSE, through emscripten's SSE headers onto those 128-bit
+# vectors. The defines change btVector3's layout and inline code, so Bullet and every file of the
+# game that includes its headers must see the same ones: both builds take them from here. Bullet's
+# headers pull in the SSE header only on Windows and macOS, hence the forced include.
+add_compile_options(-msse -msse2 "SHELL:-include emmintrin.h")
+add_compile_definitions(BT_USE_SSE BT_USE_SSE_IN_API BT_USE_SIMD_VECTOR3)
