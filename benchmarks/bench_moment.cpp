@@ -31,7 +31,11 @@ namespace fs = std::filesystem;
 
 double threadMs() {
   timespec t{};
+#ifdef __EMSCRIPTEN__
+  ::clock_gettime(CLOCK_MONOTONIC, &t);  // a browser or node has no per-thread clock
+#else
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#endif
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 

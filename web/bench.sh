@@ -7,6 +7,8 @@
 #   load to the first frame of level 1 in headless chromium, from a local server
 #   a phone's frame: level 4's boss fight in headless chromium, the CPU slowed 4x (median and
 #   99th percentile), beside the same moment's native frame (from NATIVE_MOMENT.json)
+#   the same moment in wasm under node, no drawing, beside the native one (for information: it
+#   tells the browser's own cost apart from the wasm's)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
@@ -20,10 +22,12 @@ source "$root/web/env.sh"
 "$root/web/deps.sh" "$root/build-web/deps" --bench >&2
 "$root/web/build.sh" >&2
 cmake "$game" >/dev/null  # sees the benchmark library
-cmake --build "$game" --target bench_crowd_web >&2
+cmake --build "$game" --target bench_crowd_web bench_moment_web >&2
 
 (cd "$root" && "${web_node[@]}" "$game/bench_crowd_web.js" --benchmark_filter=BM_CrowdFrame1000 \
   --benchmark_out="$work/crowd.json" --benchmark_out_format=json >&2)
+(cd "$root" && "${web_node[@]}" "$game/bench_moment_web.js" \
+  --benchmark_out="$work/moment_node.json" --benchmark_out_format=json >&2)
 
 start=$(date +%s.%N)
 "${web_node[@]}" "$game/swarmclimb_node.js" --headless --autoplay --levels 1 --data "$work/data" --trace "$work/bot.jsonl" >&2
@@ -60,6 +64,16 @@ figures = [
 runs = []
 for label, ours, ref, target, minimum in figures:
     run = {"name": label.split("|")[0], "label": label, "fig_ours": ours, "fig_target": target, "fig_min": minimum}
+    if ref is not None:
+        run["fig_ref"] = ref
+    runs.append(run)
+for bench, what in [("BM_HardestMomentFrame/50", "median"), ("BM_HardestMomentFrame/99", "99th percentile")]:
+    name = f"web: level 4, top to outcome, wasm under node, no drawing ({what})"
+    run = {"name": name, "label": name + "|ms", "fig_ours": figure(os.path.join(work, "moment_node.json"), bench)}
+    if run["fig_ours"] is None:
+        runs.append({"name": name, "error_occurred": True, "error_message": "bench_moment_web printed no figure"})
+        continue
+    ref = figure(native_moment, bench) if os.path.exists(native_moment) else None
     if ref is not None:
         run["fig_ref"] = ref
     runs.append(run)
