@@ -174,6 +174,7 @@ private:
   std::vector<ScheduledInvoke> invokes_;
   std::vector<std::function<void()>> posted_;
   std::set<std::string> reported_;
+  std::size_t objectHoles_ = 0, behaviourHoles_ = 0;  // null entries left by destruction
   bool needsCompact_ = false;
   bool inFrame_ = false;
   bool paused_ = false;
