@@ -129,15 +129,18 @@ std::size_t World::objectCount() const {
 
 // ---- destruction ----
 
-void World::requestDestroy(GameObject& go) {
+void World::requestDestroy(GameObject& go, bool queued) {
   go.destroyed_ = true;
-  for (auto& c : go.components_) c->destroyed_ = true;
-  for (Transform* child : go.transform().children()) requestDestroy(child->gameObject());
+  for (auto& c : go.components_) {
+    c->destroyed_ = true;
+    if (queued) componentsGoing_.push_back(c->id());
+  }
+  for (Transform* child : go.transform().children()) requestDestroy(child->gameObject(), queued);
 }
 
 void World::destroy(GameObject& go) {
   if (go.destroyed_) return;
-  requestDestroy(go);
+  requestDestroy(go, true);
   destroyQueue_.push_back(go.id());
   ++destroyRequests_;
 }
@@ -150,11 +153,12 @@ void World::destroy(Component& c) {
   }
   c.destroyed_ = true;
   componentDestroyQueue_.push_back(c.id());
+  componentsGoing_.push_back(c.id());
   ++destroyRequests_;
 }
 
 void World::destroyImmediate(GameObject& go) {
-  requestDestroy(go);
+  requestDestroy(go, false);
   destroyTree(go);
 }
 
@@ -230,6 +234,7 @@ void World::flushDestroyed() {
     for (ObjectId id : objects)
       if (auto* go = static_cast<GameObject*>(Object::find(id))) destroyTree(*go);
   }
+  componentsGoing_.clear();
 }
 
 // The lists keep their holes until a good share of them are holes: closing them renumbers
