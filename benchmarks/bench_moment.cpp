@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -70,13 +71,26 @@ struct LoadFigures {
   }
 };
 
+struct FrameFigures {
+  double ms;
+  long long ourAllocations, bulletAllocations;
+  engine::PhysicsWorld::Load load;
+  std::size_t ragdolls;
+};
+
 struct Moment {
   std::vector<double> frameMs;  // from the frame the top is reached to the outcome
+  std::vector<FrameFigures> frames;  // the same frames, with their figures
   long long ourAllocations = 0, bulletAllocations = 0;  // in those frames
   long long framesAllocating = 0;  // frames with any
   LoadFigures load;
   std::optional<std::string> error;
 };
+
+// Frames of the moment counted alone under callgrind, as ",F,G,", or empty for the whole moment.
+std::string gCountedFrames;
+
+bool counted(std::size_t frame) { return gCountedFrames.find("," + std::to_string(frame) + ",") != std::string::npos; }
 
 // One play of level 4 by the bot, from a fresh data folder that starts there.
 Moment playLevelFour(bool countInstructions, bool paced) {
@@ -95,18 +109,25 @@ Moment playLevelFour(bool countInstructions, bool paced) {
     bool more = session.start();
     while (more) {
       const bool finale = session.finaleUnderWay();
-      if (finale && countInstructions && moment.frameMs.empty()) CALLGRIND_ZERO_STATS;
+      if (finale && countInstructions && gCountedFrames.empty() && moment.frameMs.empty()) CALLGRIND_ZERO_STATS;
+      const bool toggle = finale && countInstructions && counted(moment.frameMs.size());
       const long long ours = gNewCalls, bullet = gBulletAllocations;
       const double t0 = threadMs(), wall0 = clockMs(CLOCK_MONOTONIC);
+      if (toggle) CALLGRIND_TOGGLE_COLLECT;
       more = session.frame();
+      if (toggle) CALLGRIND_TOGGLE_COLLECT;
       if (!finale) continue;
-      moment.frameMs.push_back(threadMs() - t0);
+      const double ms = threadMs() - t0;
+      moment.frameMs.push_back(ms);
       if (paced) idleRestOfFrame(wall0);
       moment.ourAllocations += gNewCalls - ours;
       moment.bulletAllocations += gBulletAllocations - bullet;
       moment.framesAllocating += gNewCalls != ours || gBulletAllocations != bullet;
-      if (const auto* physics = session.world()->system<engine::PhysicsWorld>())
-        moment.load.add(physics->load(), RagdollRetirement::liveCount());
+      if (const auto* physics = session.world()->system<engine::PhysicsWorld>()) {
+        const FrameFigures f{ms, gNewCalls - ours, gBulletAllocations - bullet, physics->load(), RagdollRetirement::liveCount()};
+        moment.load.add(f.load, f.ragdolls);
+        moment.frames.push_back(f);
+      }
     }
     if (countInstructions) CALLGRIND_DUMP_STATS_AT("level4-top-to-outcome");
     if (session.finish() != 0) moment.error = "the run failed";
@@ -181,13 +202,28 @@ BENCHMARK(BM_HardestMomentFramePaced)->Arg(50)->Arg(99)->Iterations(1)->Unit(ben
 
 int main(int argc, char** argv) {
   countBulletAllocations();
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--instructions") {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--instructions" || arg.starts_with("--instructions=")) {
       if (!RUNNING_ON_VALGRIND) std::fprintf(stderr, "--instructions counts only under valgrind --tool=callgrind\n");
+      if (arg.size() > std::strlen("--instructions=")) gCountedFrames = "," + arg.substr(std::strlen("--instructions=")) + ",";
       const Moment m = playLevelFour(true, false);
       std::fprintf(stderr, "%zu frames from the top to the outcome\n", m.frameMs.size());
       return m.error ? 1 : 0;
     }
+    if (arg == "--frames") {
+      const Moment m = playLevelFour(false);
+      std::printf("frame ms our_allocations bullet_allocations");
+      for (int k = 0; k < LoadFigures::kKinds; ++k) std::printf(" %s", LoadFigures::kNames[k]);
+      std::printf("\n");
+      for (std::size_t k = 0; k < m.frames.size(); ++k) {
+        const FrameFigures& f = m.frames[k];
+        std::printf("%zu %.4f %lld %lld %d %d %d %d %d %d %zu\n", k, f.ms, f.ourAllocations, f.bulletAllocations, f.load.bodies,
+                    f.load.simulated, f.load.joints, f.load.pairs, f.load.manifolds, f.load.contacts, f.ragdolls);
+      }
+      return m.error ? 1 : 0;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
