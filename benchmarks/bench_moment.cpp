@@ -211,8 +211,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%zu frames from the top to the outcome\n", m.frameMs.size());
       return m.error ? 1 : 0;
     }
-    if (arg == "--frames") {
-      const Moment m = playLevelFour(false);
+    if (arg == "--frames" || arg == "--frames=paced") {
+      const Moment m = playLevelFour(false, arg == "--frames=paced");
       std::printf("frame ms our_allocations bullet_allocations");
       for (int k = 0; k < LoadFigures::kKinds; ++k) std::printf(" %s", LoadFigures::kNames[k]);
       std::printf("\n");
