@@ -536,6 +536,7 @@ TEST_F(RigidbodyTest, ABodyAskedToGoFallsNoFurtherInTheStepsBeforeItIsRemoved) {
   enum class Going { Body, Object, Parent };
   for (Going going : {Going::Body, Going::Object, Going::Parent}) {
     GameObject& holder = object("holder", {0, 5, 0});
+    const Ref<GameObject> holderLeft(holder);
     GameObject& ball = object("ball", {0, 5, 0}, &holder.transform());
     ball.addComponent<SphereCollider>();
     auto& rb = ball.addComponent<Rigidbody>();
@@ -553,7 +554,7 @@ TEST_F(RigidbodyTest, ABodyAskedToGoFallsNoFurtherInTheStepsBeforeItIsRemoved) {
     world.frame(0.04f);  // two steps, then the removal
     ASSERT_EQ(log.heights.size(), 2u);
     EXPECT_EQ(log.heights[0], log.heights[1]) << "case " << int(going);
-    world.destroy(holder);
+    if (GameObject* left = holderLeft.get()) world.destroy(*left);
     world.destroy(bystander);
     step();
   }
