@@ -16,12 +16,21 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return (a | b) & (tag::kTrigger | tag::kDynamic);
 }
 
+namespace {
+
+// PairFilter turns down every pair of such a proxy.
+bool neverPaired(const btBroadphaseProxy* proxy) {
+  return proxy->m_collisionFilterMask == 0 || static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() & tag::kHollow;
+}
+
+}  // namespace
+
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  if (proxy->m_collisionFilterMask != 0) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+  if (!neverPaired(proxy)) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
 }
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  if (proxy->m_collisionFilterMask != 0) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  if (!neverPaired(proxy)) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) {
