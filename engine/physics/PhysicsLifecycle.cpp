@@ -233,10 +233,13 @@ void PhysicsWorld::detach(ColliderRecord& c) {
     c.nextOnBody = nullptr;
     --(c.applied.isTrigger ? b->triggerCount : b->solidCount);
     setBody(c, nullptr);
-    if (b->inWorld && !b->rigidbody->destroyed())
+    // A body going too (destroyed, or on an object just made inactive, whose Rigidbody leaves in
+    // the same pass: a retired ragdoll's every part) is not put together again.
+    const bool going = b->rigidbody->destroyed() || !b->rigidbody->gameObject().activeInHierarchy();
+    if (b->inWorld && !going)
       rebuild(*b);  // the compound must not keep a shape that is about to go
     else
-      removeBody(*b), b->shapeDirty = true;  // a body going too is not put together again
+      removeBody(*b), b->shapeDirty = true;
   }
 }
 
