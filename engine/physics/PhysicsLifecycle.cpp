@@ -174,15 +174,27 @@ void PhysicsWorld::remove(Joint& joint) {
   eraseSlot(joints_, j);
 }
 
+// Only the components the world has marked are looked at; the lists are then walked from the
+// back, as ever, so that what leaves Bullet's world leaves in the same order.
 void PhysicsWorld::purgeDestroyed() {
   if (world_.destroyRequests() == destroysSeen_) return;
   destroysSeen_ = world_.destroyRequests();
+  std::vector<const void*> going;  // records of marked components, sorted
+  for (ObjectId id : world_.componentsGoing()) {
+    auto* c = static_cast<Component*>(Object::find(id));
+    if (auto* collider = dynamic_cast<Collider*>(c); collider && collider->record_) going.push_back(collider->record_);
+    else if (auto* body = dynamic_cast<Rigidbody*>(c); body && body->record_) going.push_back(body->record_);
+    else if (auto* joint = dynamic_cast<Joint*>(c); joint && joint->record_) going.push_back(joint->record_);
+  }
+  if (going.empty()) return;
+  std::sort(going.begin(), going.end());
+  const auto isGoing = [&](const void* record) { return std::binary_search(going.begin(), going.end(), record); };
   for (std::size_t i = colliders_.size(); i-- > 0;)
-    if (i < colliders_.size() && colliders_[i]->collider->destroyed()) remove(*colliders_[i]->collider);
+    if (i < colliders_.size() && isGoing(colliders_[i].get())) remove(*colliders_[i]->collider);
   for (std::size_t i = bodies_.size(); i-- > 0;)
-    if (i < bodies_.size() && bodies_[i]->rigidbody->destroyed()) remove(*bodies_[i]->rigidbody);
+    if (i < bodies_.size() && isGoing(bodies_[i].get())) remove(*bodies_[i]->rigidbody);
   for (std::size_t i = joints_.size(); i-- > 0;)
-    if (i < joints_.size() && joints_[i]->joint->destroyed()) remove(*joints_[i]->joint);
+    if (i < joints_.size() && isGoing(joints_[i].get())) remove(*joints_[i]->joint);
 }
 
 // ---- attachment ----
