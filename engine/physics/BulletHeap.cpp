@@ -8,12 +8,6 @@ namespace engine {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
 // Every block starts with its size class, kept a whole alignment unit ahead of what Bullet gets.
 constexpr std::size_t kHeader = 16;
 constexpr std::uint32_t kLarge = UINT32_MAX;
@@ -74,7 +68,7 @@ char* headerOf(void* block) { return static_cast<char*>(block) - kHeader; }
 
 void* BulletHeap::allocate(std::size_t bytes) {
   if (gObserver) gObserver(bytes);
-  if (!kPooled) return std::malloc(bytes);
+  if (!BulletHeap::kPooled) return std::malloc(bytes);
   char* header;
   std::uint32_t c = kLarge;
   if (bytes > kLargest) {
@@ -96,7 +90,7 @@ void* BulletHeap::allocate(std::size_t bytes) {
 
 void BulletHeap::release(void* block) {
   if (!block) return;
-  if (!kPooled) return std::free(block);
+  if (!BulletHeap::kPooled) return std::free(block);
   char* header = headerOf(block);
   const std::uint32_t c = *reinterpret_cast<const std::uint32_t*>(header);
   if (c == kLarge) return std::free(header);
@@ -108,7 +102,5 @@ void BulletHeap::release(void* block) {
 void BulletHeap::observe(void (*observer)(std::size_t)) { gObserver = observer; }
 
 std::size_t BulletHeap::slabBytes() { return pool().slabBytes; }
-
-bool BulletHeap::pooled() { return kPooled; }
 
 }  // namespace engine

@@ -29,9 +29,13 @@ public:
   // large blocks.
   static std::size_t slabBytes();
 
-  // Whether Bullet takes its memory here (not under AddressSanitizer, which is to see every
-  // block Bullet frees).
-  static bool pooled();
+  // Whether Bullet's memory is kept for reuse, here and as whole bodies (PhysicsWorld): not under
+  // AddressSanitizer, which is to catch a use of a block Bullet freed.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kPooled = false;
+#else
+  static constexpr bool kPooled = true;
+#endif
 };
 
 }  // namespace engine

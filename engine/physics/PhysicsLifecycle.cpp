@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/BulletHeap.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/BulletWorld.hpp"
 #include "engine/physics/Joint.hpp"
@@ -24,14 +25,6 @@ using detail::settingsOf;
 namespace tag = detail::tag;
 
 namespace {
-
-// Under AddressSanitizer every Bullet body takes the general heap, so that a use after free is
-// caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kReuseBodies = false;
-#else
-constexpr bool kReuseBodies = true;
-#endif
 
 std::int32_t groupOf(int layer) { return CollisionLayers::valid(layer) ? std::int32_t(1u << layer) : 0; }
 
@@ -108,7 +101,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   ColliderRecord* attached = b->colliders;
   b->colliders = nullptr;
   b->solidCount = b->triggerCount = 0;
-  if (kReuseBodies && b->bullet) {
+  if (BulletHeap::kPooled && b->bullet) {
     b->body().~btRigidBody();
     spareBodies_.push_back(b->bullet->body.release());
   }
@@ -248,10 +241,13 @@ void PhysicsWorld::detach(ColliderRecord& c) {
     c.nextOnBody = nullptr;
     --(c.applied.isTrigger ? b->triggerCount : b->solidCount);
     setBody(c, nullptr);
-    if (b->inWorld && !b->rigidbody->destroyed())
+    // A body going too (destroyed, or on an object just made inactive, whose Rigidbody leaves in
+    // the same pass: a retired ragdoll's every part) is not put together again.
+    const bool going = b->rigidbody->destroyed() || !b->rigidbody->gameObject().activeInHierarchy();
+    if (b->inWorld && !going)
       rebuild(*b);  // the compound must not keep a shape that is about to go
     else
-      removeBody(*b), b->shapeDirty = true;  // a body going too is not put together again
+      removeBody(*b), b->shapeDirty = true;
   }
 }
 

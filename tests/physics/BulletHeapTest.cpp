@@ -19,7 +19,7 @@ int gSeen = 0;
 class BulletHeapTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!BulletHeap::pooled()) GTEST_SKIP() << "Bullet takes the general heap under AddressSanitizer";
+    if (!BulletHeap::kPooled) GTEST_SKIP() << "Bullet takes the general heap under AddressSanitizer";
     gSeen = 0;
   }
   void TearDown() override { BulletHeap::observe(nullptr); }

@@ -1,6 +1,8 @@
 #include "PhysicsFixture.hpp"
 #include "engine/core/Ref.hpp"
 
+#include "engine/physics/BulletHeap.hpp"
+
 #include <cmath>
 
 namespace physics_test {
@@ -408,6 +410,35 @@ TEST_F(RigidbodyTest, BodyMadeAfterARemovedOneStartsAtRest) {
   EXPECT_NEAR(glm::length(fresh.velocity()), 0.0f, 1e-6f);
   EXPECT_NEAR(glm::distance(fresh.transform().position(), glm::vec3(20, 0, 0)), 0.0f, 1e-5f);
   EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
+int gBulletBlocks = 0;
+
+// A part made inactive (a retired ragdoll's) leaves Bullet's world at once, without being put
+// together again for the collider that goes first; a body that only loses its collider stays
+// in, falling, and a part made active again comes back.
+TEST_F(RigidbodyTest, InactivePartLeavesBulletsWorldAtOnce) {
+  Rigidbody& kept = ball("kept", {0, 0, 0}, true);
+  Rigidbody& retired = ball("retired", {5, 0, 0}, true);
+  step();
+  ASSERT_EQ(physics.load().bodies, 2);
+
+  gBulletBlocks = 0;
+  BulletHeap::observe([](std::size_t) { ++gBulletBlocks; });
+  retired.gameObject().setActive(false);
+  BulletHeap::observe(nullptr);
+  EXPECT_EQ(gBulletBlocks, 0) << "entered Bullet's world again on its way out";
+  EXPECT_EQ(physics.load().bodies, 1);
+
+  kept.getComponent<SphereCollider>()->setEnabled(false);
+  step(10);
+  EXPECT_EQ(physics.load().bodies, 1);
+  EXPECT_LT(kept.velocity().y, -1.0f);
+
+  retired.gameObject().setActive(true);
+  step(10);
+  EXPECT_EQ(physics.load().bodies, 2);
+  EXPECT_LT(retired.velocity().y, -1.0f);
 }
 
 }  // namespace physics_test
