@@ -2,7 +2,7 @@
 // Our own heap use, counted: every operator new of the program that includes this (in one file
 // only: it replaces the global operator new). Bullet allocates through its own malloc-based
 // allocator, which countBulletAllocations() counts apart.
-#include <LinearMath/btAlignedAllocator.h>
+#include "engine/physics/BulletHeap.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -32,12 +32,8 @@ inline std::atomic<long long> gBulletAllocations{0};
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
-// From now on every allocation Bullet makes adds to gBulletAllocations.
+// From now on every allocation Bullet makes adds to gBulletAllocations (it still takes the
+// blocks from the engine's heap for Bullet).
 inline void countBulletAllocations() {
-  btAlignedAllocSetCustom(
-      [](std::size_t n) -> void* {
-        ++gBulletAllocations;
-        return std::malloc(n);
-      },
-      std::free);
+  engine::BulletHeap::observe([](std::size_t) { ++gBulletAllocations; });
 }

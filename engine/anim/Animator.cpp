@@ -65,12 +65,19 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
 const AnimatorController* Animator::controllerData() { return bind() ? data_.get() : nullptr; }
 
 bool Animator::bind() {
-  if (!codeController_ && boundPath_ != controller) {
-    boundPath_ = controller;  // a file that fails to load is reported once, not retried
+  if (!codeController_ && *boundPath_ != controller) {
+    // A file that fails to load is reported once, not retried.
     data_ = nullptr;
     bound_ = false;
     auto* system = world().system<AnimatorSystem>();
-    if (!controller.empty() && system) data_ = system->controller(controller);
+    if (!controller.empty() && system) {
+      const auto& [path, loaded] = system->controller(controller);
+      data_ = loaded;
+      boundPath_ = &path;
+    } else {
+      ownPath_ = controller;
+      boundPath_ = &ownPath_;
+    }
   }
   if (!data_) return false;
   if (bound_) return true;

@@ -80,8 +80,13 @@ private:
   const AnimatorController::Transition* pickTransition() const;
   void writePose(ClipSampler& sampler);
 
+  // What every evaluation reads comes first, so that it shares as few cache lines as can be.
+  const std::string* boundPath_ = &ownPath_;  // the controller file data_ came from
   std::shared_ptr<const AnimatorController> data_;
-  std::string boundPath_;     // the controller file data_ came from
+  int state_ = -1;
+  int generation_ = 0;  // bumps when the controller is (re)bound
+  float time_ = 0;  // normalised time of the current state
+  float blend_ = 0, blendDuration_ = 0;
   bool codeController_ = false;
   bool bound_ = false;  // values, behaviours and targets made for data_
   std::vector<Value> values_;
@@ -97,10 +102,8 @@ private:
     glm::quat rotation;
   };
   std::vector<Pose> blendFrom_;  // per binding, taken when a transition starts
-  int state_ = -1;
-  int generation_ = 0;  // bumps when the controller is (re)bound
-  float time_ = 0;  // normalised time of the current state
-  float blend_ = 0, blendDuration_ = 0;
+  // The path bound when the animator system has no copy of it (none asked for, or no system).
+  std::string ownPath_;
 };
 
 }  // namespace engine

@@ -15,10 +15,10 @@ AnimatorSystem& AnimatorSystem::install(World& world, std::filesystem::path asse
 
 void AnimatorSystem::add(Animator& animator) { animators_.emplace_back(animator); }
 
-std::shared_ptr<const AnimatorController> AnimatorSystem::controller(const std::string& path) {
+const AnimatorSystem::Entry& AnimatorSystem::controller(const std::string& path) {
   auto it = cache_.find(path);
   if (it == cache_.end()) it = cache_.emplace(path, AnimatorController::load(assetRoot_, path)).first;
-  return it->second;
+  return *it;
 }
 
 void AnimatorSystem::afterUpdate() {

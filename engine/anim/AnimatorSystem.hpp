@@ -27,13 +27,16 @@ public:
   void afterUpdate() override;
 
   void add(Animator& animator);  // animators join when they wake
-  std::shared_ptr<const AnimatorController> controller(const std::string& path);
+  // A controller file, loaded on first use, with the cache's own copy of its path: one string
+  // that every animator of that file checks its field against each frame.
+  using Entry = std::map<std::string, std::shared_ptr<const AnimatorController>>::value_type;
+  const Entry& controller(const std::string& path);
   const std::filesystem::path& assetRoot() const { return assetRoot_; }
 
 private:
   std::filesystem::path assetRoot_;
   std::vector<Ref<Animator>> animators_;  // wake order, so evaluation order is stable
-  std::map<std::string, std::shared_ptr<const AnimatorController>> cache_;
+  std::map<std::string, std::shared_ptr<const AnimatorController>> cache_;  // entries never move
   ClipSampler sampler_;
 };
 

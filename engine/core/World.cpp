@@ -129,15 +129,18 @@ std::size_t World::objectCount() const {
 
 // ---- destruction ----
 
-void World::requestDestroy(GameObject& go) {
+void World::requestDestroy(GameObject& go, bool queued) {
   go.destroyed_ = true;
-  for (auto& c : go.components_) c->destroyed_ = true;
-  for (Transform* child : go.transform().children()) requestDestroy(child->gameObject());
+  for (auto& c : go.components_) {
+    c->destroyed_ = true;
+    if (queued) componentsGoing_.push_back(c->id());
+  }
+  for (Transform* child : go.transform().children()) requestDestroy(child->gameObject(), queued);
 }
 
 void World::destroy(GameObject& go) {
   if (go.destroyed_) return;
-  requestDestroy(go);
+  requestDestroy(go, true);
   destroyQueue_.push_back(go.id());
   ++destroyRequests_;
 }
@@ -150,11 +153,12 @@ void World::destroy(Component& c) {
   }
   c.destroyed_ = true;
   componentDestroyQueue_.push_back(c.id());
+  componentsGoing_.push_back(c.id());
   ++destroyRequests_;
 }
 
 void World::destroyImmediate(GameObject& go) {
-  requestDestroy(go);
+  requestDestroy(go, false);
   destroyTree(go);
 }
 
@@ -178,7 +182,7 @@ void World::forget(Behaviour& b) {
   stopSequences(b);
   for (auto& i : invokes_)
     if (i.owner == b.id()) i.cancelled = true;
-  if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
+  if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr, ++behaviourHoles_;
   needsCompact_ = true;
 }
 
@@ -215,6 +219,7 @@ void World::destroyTree(GameObject& root) {
     go->transform().children_.clear();
     go->transform().parent_ = nullptr;
     objects_[go->slot_].reset();
+    ++objectHoles_;
   }
   needsCompact_ = true;
 }
@@ -229,15 +234,24 @@ void World::flushDestroyed() {
     for (ObjectId id : objects)
       if (auto* go = static_cast<GameObject*>(Object::find(id))) destroyTree(*go);
   }
+  componentsGoing_.clear();
 }
 
+// The lists keep their holes until a good share of them are holes: closing them renumbers
+// every object (or behaviour) behind the first, and a crowd loses a few every frame.
 void World::compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
-  if (const auto gone = std::remove(behaviours_.begin(), behaviours_.end(), nullptr); gone != behaviours_.end()) {
-    behaviours_.erase(gone, behaviours_.end());
+  if (objectHoles_ * 8 >= objects_.size()) {
+    objectHoles_ = 0;
+    const auto first = std::find(objects_.begin(), objects_.end(), nullptr);
+    const auto from = std::size_t(first - objects_.begin());
+    objects_.erase(std::remove(first, objects_.end(), nullptr), objects_.end());
+    for (std::size_t i = from; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  }
+  if (behaviourHoles_ * 8 >= behaviours_.size()) {
+    behaviourHoles_ = 0;
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     fixedUpdaters_.clear();
     updaters_.clear();
     lateUpdaters_.clear();

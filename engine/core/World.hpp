@@ -58,6 +58,10 @@ public:
   void destroyImmediate(Component& component);
   // Counts destroy() calls: while it stands still, nothing new is waiting to go.
   std::uint64_t destroyRequests() const { return destroyRequests_; }
+  // The components destroy() has marked (those of a destroyed object's tree too) that the end of
+  // the frame has not removed yet; some may be gone already. Systems that keep components find
+  // what to drop here instead of asking each of theirs.
+  const std::vector<ObjectId>& componentsGoing() const { return componentsGoing_; }
 
   // Root objects in creation order (live and staged; assets are not listed).
   std::vector<GameObject*> roots() const;
@@ -146,7 +150,7 @@ private:
   void runDueInvokes();
   void stopSequencesOfInactive();
   void advance(ScheduledSequence& entry);
-  void requestDestroy(GameObject& object);
+  void requestDestroy(GameObject& object, bool queued);  // queued: listed in componentsGoing_
   void destroyTree(GameObject& root);
   void destroyComponentNow(Component& c);
   static void farewell(Component& c, bool wasActive);
@@ -168,12 +172,14 @@ private:
   std::vector<ObjectId> stillWaiting_;  // scratch for runPendingStarts
   std::vector<ObjectId> destroyQueue_;          // objects
   std::vector<ObjectId> componentDestroyQueue_;
+  std::vector<ObjectId> componentsGoing_;
   std::uint64_t destroyRequests_ = 0;
   std::vector<SystemEntry> systems_;
   std::vector<std::unique_ptr<ScheduledSequence>> sequences_;
   std::vector<ScheduledInvoke> invokes_;
   std::vector<std::function<void()>> posted_;
   std::set<std::string> reported_;
+  std::size_t objectHoles_ = 0, behaviourHoles_ = 0;  // null entries left by destruction
   bool needsCompact_ = false;
   bool inFrame_ = false;
   bool paused_ = false;

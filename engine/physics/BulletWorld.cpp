@@ -16,12 +16,34 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return (a | b) & (tag::kTrigger | tag::kDynamic);
 }
 
+namespace {
+
+// PairFilter turns down every pair of such a proxy.
+bool neverPaired(const btBroadphaseProxy* proxy) {
+  return proxy->m_collisionFilterMask == 0 || static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() & tag::kHollow;
+}
+
+}  // namespace
+
+// Bullet's own two walks, in the same order, without a virtual call for every pair.
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  if (proxy->m_collisionFilterMask != 0) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+  if (neverPaired(proxy)) return;
+  btBroadphasePairArray& pairs = getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i)
+    if (btBroadphasePair& pair = pairs[i]; pair.m_pProxy0 == proxy || pair.m_pProxy1 == proxy)
+      cleanOverlappingPair(pair, dispatcher);
 }
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  if (proxy->m_collisionFilterMask != 0) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  if (neverPaired(proxy)) return;
+  btBroadphasePairArray& pairs = getOverlappingPairArray();
+  for (int i = 0; i < pairs.size();) {
+    const btBroadphasePair& pair = pairs[i];
+    if (pair.m_pProxy0 == proxy || pair.m_pProxy1 == proxy)
+      removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);  // the last pair moves into its place
+    else
+      ++i;
+  }
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) {

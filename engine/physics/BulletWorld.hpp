@@ -16,9 +16,11 @@ struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-// A proxy on a layer that meets no layer (a thrown-off climber's falling parts) never has a pair
-// (PairFilter turns every one down), so its leaving skips the two walks over every pair Bullet
-// makes to clear its pairs: ragdoll parts leave by the dozen while a crowd keeps hundreds.
+// A proxy on a layer that meets no layer (a thrown-off climber's falling parts), or of a body with
+// nothing solid (a thrown-off climber's own body as it leaves), never has a pair (PairFilter
+// turns every one down), so its leaving skips the two walks over every pair Bullet makes to clear
+// its pairs: such bodies leave by the dozen while a crowd keeps hundreds of pairs. The walks
+// that remain (a crowd member thrown off) test each pair in place.
 struct PairCache final : btHashedOverlappingPairCache {
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;

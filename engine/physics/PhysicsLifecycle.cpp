@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/BulletHeap.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/BulletWorld.hpp"
 #include "engine/physics/Joint.hpp"
@@ -24,14 +25,6 @@ using detail::settingsOf;
 namespace tag = detail::tag;
 
 namespace {
-
-// Under AddressSanitizer every Bullet body takes the general heap, so that a use after free is
-// caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kReuseBodies = false;
-#else
-constexpr bool kReuseBodies = true;
-#endif
 
 std::int32_t groupOf(int layer) { return CollisionLayers::valid(layer) ? std::int32_t(1u << layer) : 0; }
 
@@ -108,7 +101,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   ColliderRecord* attached = b->colliders;
   b->colliders = nullptr;
   b->solidCount = b->triggerCount = 0;
-  if (kReuseBodies && b->bullet) {
+  if (BulletHeap::kPooled && b->bullet) {
     b->body().~btRigidBody();
     spareBodies_.push_back(b->bullet->body.release());
   }
@@ -181,15 +174,27 @@ void PhysicsWorld::remove(Joint& joint) {
   eraseSlot(joints_, j);
 }
 
+// Only the components the world has marked are looked at; the lists are then walked from the
+// back, as ever, so that what leaves Bullet's world leaves in the same order.
 void PhysicsWorld::purgeDestroyed() {
   if (world_.destroyRequests() == destroysSeen_) return;
   destroysSeen_ = world_.destroyRequests();
+  std::vector<const void*> going;  // records of marked components, sorted
+  for (ObjectId id : world_.componentsGoing()) {
+    auto* c = static_cast<Component*>(Object::find(id));
+    if (auto* collider = dynamic_cast<Collider*>(c); collider && collider->record_) going.push_back(collider->record_);
+    else if (auto* body = dynamic_cast<Rigidbody*>(c); body && body->record_) going.push_back(body->record_);
+    else if (auto* joint = dynamic_cast<Joint*>(c); joint && joint->record_) going.push_back(joint->record_);
+  }
+  if (going.empty()) return;
+  std::sort(going.begin(), going.end());
+  const auto isGoing = [&](const void* record) { return std::binary_search(going.begin(), going.end(), record); };
   for (std::size_t i = colliders_.size(); i-- > 0;)
-    if (i < colliders_.size() && colliders_[i]->collider->destroyed()) remove(*colliders_[i]->collider);
+    if (i < colliders_.size() && isGoing(colliders_[i].get())) remove(*colliders_[i]->collider);
   for (std::size_t i = bodies_.size(); i-- > 0;)
-    if (i < bodies_.size() && bodies_[i]->rigidbody->destroyed()) remove(*bodies_[i]->rigidbody);
+    if (i < bodies_.size() && isGoing(bodies_[i].get())) remove(*bodies_[i]->rigidbody);
   for (std::size_t i = joints_.size(); i-- > 0;)
-    if (i < joints_.size() && joints_[i]->joint->destroyed()) remove(*joints_[i]->joint);
+    if (i < joints_.size() && isGoing(joints_[i].get())) remove(*joints_[i]->joint);
 }
 
 // ---- attachment ----
@@ -233,10 +238,13 @@ void PhysicsWorld::detach(ColliderRecord& c) {
     c.nextOnBody = nullptr;
     --(c.applied.isTrigger ? b->triggerCount : b->solidCount);
     setBody(c, nullptr);
-    if (b->inWorld && !b->rigidbody->destroyed())
+    // A body going too (destroyed, or on an object just made inactive, whose Rigidbody leaves in
+    // the same pass: a retired ragdoll's every part) is not put together again.
+    const bool going = b->rigidbody->destroyed() || !b->rigidbody->gameObject().activeInHierarchy();
+    if (b->inWorld && !going)
       rebuild(*b);  // the compound must not keep a shape that is about to go
     else
-      removeBody(*b), b->shapeDirty = true;  // a body going too is not put together again
+      removeBody(*b), b->shapeDirty = true;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/physics/BulletHeap.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/BulletWorld.hpp"
 #include "engine/physics/Joint.hpp"
@@ -18,6 +19,12 @@ using bullet::toBt;
 using detail::BodyRecord;
 
 namespace {
+
+// Before main, so that every block Bullet ever frees came from the heap.
+[[maybe_unused]] const bool gBulletHeapInstalled = [] {
+  btAlignedAllocSetCustom(&BulletHeap::allocate, &BulletHeap::release);
+  return true;
+}();
 
 // Bullet damps as v *= (1 - d)^dt each step. The linear-drag convention the game is tuned for is
 // v <- v / (1 + drag * dt), so d = 1 - (1 + drag * dt)^(-1 / dt) makes the two agree for our step.

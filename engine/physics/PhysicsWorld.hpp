@@ -160,7 +160,7 @@ private:
   // to their transforms after it (a crowd's thousands of kinematic body parts are not).
   std::vector<detail::BodyRecord*> moved_;
   // Storage of removed bodies' Bullet objects, for the next ones: crowds come and go by the
-  // thousand, and Bullet's allocator takes the general heap and clears every body it hands out.
+  // thousand, and Bullet clears every block it hands out.
   std::vector<void*> spareBodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<detail::JointRecord>> joints_;

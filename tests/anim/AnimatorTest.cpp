@@ -482,4 +482,41 @@ TEST(AnimatorFiles, PrefabCopiesLoadTheControllerFileAndOwnTheirBehaviours) {
   EXPECT_EQ(prefab.transform().children()[0]->localPosition().y, 0.0f);
 }
 
+// The controller field is a file path that may change while the animator plays: each change
+// binds the file it names, a missing one leaves the pose alone, and a file named again binds again.
+TEST(AnimatorFiles, ChangingTheControllerFieldBindsTheFileItNames) {
+  const auto root = std::filesystem::path(testing::TempDir()) / "anim_switch";
+  auto mover = [&](const std::string& name, json to) {
+    writeFile(root / ("anim/clips/" + name + ".json"),
+              {{"length", 1},
+               {"tracks", json::array({{{"path", "Arm"},
+                                        {"position", json::array({{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", 1}, {"value", to}}})}}})}});
+    writeFile(root / ("anim/" + name + ".json"),
+              {{"states", json::array({{{"name", name}, {"clip", "anim/clips/" + name + ".json"}, {"loop", true}}})}});
+  };
+  mover("up", {0, 1, 0});
+  mover("side", {1, 0, 0});
+  World world;
+  AnimatorSystem::install(world, root);
+  GameObject& body = world.createObject("Body");
+  Transform& arm = world.createObject("Arm", &body.transform()).transform();
+  auto& animator = body.addComponent<Animator>();
+  struct Step {
+    std::string controller;
+    glm::vec3 pose;  // a quarter of a second in
+  } steps[] = {
+      {"anim/up.json", {0, 0.25f, 0}},
+      {"anim/side.json", {0.25f, 0, 0}},
+      {"anim/missing.json", {0, 0, 0}},  // not moved
+      {"anim/up.json", {0, 0.25f, 0}},
+  };
+  for (const Step& step : steps) {
+    animator.controller = step.controller;
+    arm.setLocalPosition({0, 0, 0});
+    world.frame(0.0f);  // enters the state at time 0
+    world.frame(0.25f);
+    EXPECT_NEAR(glm::distance(arm.localPosition(), step.pose), 0.0f, 1e-5f) << step.controller;
+  }
+}
+
 }  // namespace

@@ -182,4 +182,33 @@ TEST_F(LifecycleTest, EachCallbackReachesItsBehavioursInOrderAsTheyComeAndGo) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"f1.fixedUpdate", "f3.fixedUpdate", "u2.update", "u3.update", "l1.lateUpdate", "l3.lateUpdate"}));
 }
 
+// Objects going a few at a time, by destroy at the end of a frame or destroyImmediate at once,
+// leave the others listed and updated in their order of creation, frame after frame.
+TEST_F(LifecycleTest, SurvivorsKeepTheirOrderAsObjectsGoAFewAtATime) {
+  std::vector<std::string> alive;
+  for (int i = 0; i < 40; ++i) {
+    alive.push_back("o" + std::to_string(i));
+    world.createObject(alive.back()).addComponent<Recorder>();
+  }
+  auto gone = [&](const std::string& name) { alive.erase(std::find(alive.begin(), alive.end(), name)); };
+  const std::vector<std::vector<std::string>> rounds = {{"o3"}, {"o17", "o30"}, {"o0", "o1"}, {"o4", "o5", "o6", "o7", "o8"}, {"o20"}};
+  for (std::size_t r = 0; r < rounds.size(); ++r) {
+    for (auto& name : rounds[r]) world.destroy(*world.find(name)), gone(name);
+    world.frame(kFrame);
+    // One from late in the list goes at once, with holes ahead of it still open or just closed.
+    const std::string late = alive[alive.size() - 1 - r];
+    world.destroyImmediate(*world.find(late));
+    gone(late);
+    journal().clear();
+    world.frame(kFrame);
+    std::vector<std::string> names, updated;
+    for (GameObject* root : world.roots()) names.push_back(root->name);
+    for (auto& e : journal())
+      if (e.size() > 7 && e.compare(e.size() - 7, 7, ".update") == 0) updated.push_back(e.substr(0, e.size() - 7));
+    EXPECT_EQ(names, alive) << "round " << r;
+    EXPECT_EQ(updated, alive) << "round " << r;
+    EXPECT_EQ(world.objectCount(), alive.size());
+  }
+}
+
 }  // namespace

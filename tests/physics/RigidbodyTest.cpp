@@ -1,4 +1,7 @@
 #include "PhysicsFixture.hpp"
+#include "engine/core/Ref.hpp"
+
+#include "engine/physics/BulletHeap.hpp"
 
 #include <cmath>
 
@@ -382,6 +385,35 @@ TEST_F(RigidbodyTest, BodyMadeAfterARemovedOneStartsAtRest) {
   EXPECT_EQ(physics.bodyCount(), 1u);
 }
 
+int gBulletBlocks = 0;
+
+// A part made inactive (a retired ragdoll's) leaves Bullet's world at once, without being put
+// together again for the collider that goes first; a body that only loses its collider stays
+// in, falling, and a part made active again comes back.
+TEST_F(RigidbodyTest, InactivePartLeavesBulletsWorldAtOnce) {
+  Rigidbody& kept = ball("kept", {0, 0, 0}, true);
+  Rigidbody& retired = ball("retired", {5, 0, 0}, true);
+  step();
+  ASSERT_EQ(physics.load().bodies, 2);
+
+  gBulletBlocks = 0;
+  BulletHeap::observe([](std::size_t) { ++gBulletBlocks; });
+  retired.gameObject().setActive(false);
+  BulletHeap::observe(nullptr);
+  EXPECT_EQ(gBulletBlocks, 0) << "entered Bullet's world again on its way out";
+  EXPECT_EQ(physics.load().bodies, 1);
+
+  kept.getComponent<SphereCollider>()->setEnabled(false);
+  step(10);
+  EXPECT_EQ(physics.load().bodies, 1);
+  EXPECT_LT(kept.velocity().y, -1.0f);
+
+  retired.gameObject().setActive(true);
+  step(10);
+  EXPECT_EQ(physics.load().bodies, 2);
+  EXPECT_LT(retired.velocity().y, -1.0f);
+}
+
 }  // namespace physics_test
 
 namespace physics_test {
@@ -511,6 +543,50 @@ TEST_F(RigidbodyTest, ShapesOfRemovedCollidersAreMadeAgainForNewOnes) {
     for (int i = 0; i < 12; ++i)
       EXPECT_NEAR(balls[i]->transform().position().y, 0.1f * float(i + 1), 0.03f) << "round " << round << " ball " << i;
     for (Rigidbody* rb : balls) world.destroyImmediate(rb->gameObject());
+    step();
+  }
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+// Notes a transform's height at every fixedUpdate, before that step's physics.
+class HeightLog : public Behaviour {
+  SWARM_COMPONENT(HeightLog)
+  Ref<Transform> watched;
+  std::vector<float> heights;
+  void fixedUpdate() override {
+    if (Transform* t = watched.get()) heights.push_back(t->position().y);
+  }
+};
+
+// A destroy asked for between frames takes the body out of the very next step, though it is
+// removed only at the end of that frame: whether the body, its object or the object above goes.
+TEST_F(RigidbodyTest, ABodyAskedToGoFallsNoFurtherInTheStepsBeforeItIsRemoved) {
+  enum class Going { Body, Object, Parent };
+  for (Going going : {Going::Body, Going::Object, Going::Parent}) {
+    GameObject& holder = object("holder", {0, 5, 0});
+    const Ref<GameObject> holderLeft(holder);
+    GameObject& ball = object("ball", {0, 5, 0}, &holder.transform());
+    ball.addComponent<SphereCollider>();
+    auto& rb = ball.addComponent<Rigidbody>();
+    GameObject& bystander = object("bystander", {5, 0, 0});
+    auto& log = bystander.addComponent<HeightLog>();
+    log.watched = &ball.transform();
+    step(5);
+    ASSERT_LT(ball.transform().position().y, 5.0f);  // it falls
+    switch (going) {
+      case Going::Body: world.destroy(rb); break;
+      case Going::Object: world.destroy(ball); break;
+      case Going::Parent: world.destroy(holder); break;
+    }
+    log.heights.clear();
+    world.frame(0.04f);  // two steps, then the removal
+    ASSERT_EQ(log.heights.size(), 2u);
+    EXPECT_EQ(log.heights[0], log.heights[1]) << "case " << int(going);
+    if (GameObject* left = holderLeft.get()) world.destroy(*left);
+    world.destroy(bystander);
     step();
   }
 }
