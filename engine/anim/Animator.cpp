@@ -222,7 +222,8 @@ void Animator::writePose(ClipSampler& sampler) {
   const bool blending = blend_ < blendDuration_;
   const float w = blending ? std::clamp(blend_ / blendDuration_, 0.0f, 1.0f) : 1.0f;
   // The bound transforms lie apart on the heap: start fetching them all before writing any.
-  for (const int b : s.trackBindings) prefetch(targets_[b].get());
+  for (const int b : s.trackBindings)
+    if (const Transform* t = targets_[b].get()) kHasPrefetch ? prefetch(t) : touch(t);
   const auto& pose = sampler.sample(data_, *s.clip, at);
   for (std::size_t i = 0; i < pose.size(); ++i) {
     const int b = s.trackBindings[i];

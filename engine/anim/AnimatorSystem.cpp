@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorSystem.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Prefetch.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 
@@ -25,6 +26,11 @@ void AnimatorSystem::afterUpdate() {
   std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
   const float dt = Time::deltaTime();
   sampler_.nextFrame();
+  if constexpr (!kHasPrefetch) {
+    // The animators and their objects lie apart on the heap: fetched all at once, ahead.
+    for (const Ref<Animator>& a : animators_) touch(a.get());
+    for (const Ref<Animator>& a : animators_) touch(&a->gameObject()), touch(reinterpret_cast<const char*>(a.get()) + 64);
+  }
   // Animators woken by a callback below join next frame.
   for (std::size_t i = 0, n = animators_.size(); i < n; ++i)
     if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->evaluate(dt, sampler_);

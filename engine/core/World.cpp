@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Prefetch.hpp"
 #include "engine/core/Time.hpp"
 #include "platform/log/Log.hpp"
 
@@ -289,6 +290,13 @@ void World::runPendingStarts() {
 // Those registered meanwhile wait for the next pass; those removed meanwhile are skipped.
 template <class Fn>
 void World::callEach(const std::vector<std::uint32_t>& callers, Fn&& fn) {
+  if constexpr (!kHasPrefetch) {
+    // The behaviours and their objects lie apart on the heap: fetched all at once, ahead.
+    for (std::uint32_t slot : callers)
+      if (const Behaviour* b = behaviours_[slot]) touch(b);
+    for (std::uint32_t slot : callers)
+      if (const Behaviour* b = behaviours_[slot]) touch(&b->gameObject());
+  }
   for (std::size_t i = 0, n = callers.size(); i < n; ++i) {
     Behaviour* b = behaviours_[callers[i]];
     if (b && b->started_ && b->isActiveAndEnabled()) fn(*b);

@@ -162,6 +162,7 @@ void PhysicsWorld::add(Joint& joint) {
   rec->slot = std::uint32_t(joints_.size());
   joint.record_ = rec.get();
   joints_.push_back(std::move(rec));
+  jointWatch_.push_back({&joint});
   // Forms at the next step, once both bodies stand where they belong: a prefab's bodies are
   // still at Bullet's origin while it wakes.
 }
@@ -171,6 +172,8 @@ void PhysicsWorld::remove(Joint& joint) {
   if (!j) return;
   removeConstraint(*j);
   joint.record_ = nullptr;
+  jointWatch_[j->slot] = jointWatch_.back();
+  jointWatch_.pop_back();
   eraseSlot(joints_, j);
 }
 
@@ -336,7 +339,7 @@ void PhysicsWorld::removeConstraint(JointRecord& j) {
   bt_->world.removeConstraint(f.constraint.get());
   for (BodyRecord* b : {f.a, f.b}) std::erase(b->bullet->joints, &j);
   j.formed.reset();
-  j.idleAt = JointRecord::kNotIdle;
+  jointWatch_[j.slot].idleAt = JointWatch::kNotIdle;
 }
 
 void PhysicsWorld::dropJoints(BodyRecord& b) {

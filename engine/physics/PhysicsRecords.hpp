@@ -131,6 +131,7 @@ struct BodyRecord : Handle, Pooled {
   bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step
   bool poseStale = false;      // inert: Bullet's pose is not kept up with the transform (or there is none yet)
   std::uint16_t depth = 0;     // transforms above it (only orders the bodies, parents first)
+  std::uint32_t triggersInWorld = 0;  // trigger volumes of this body in Bullet's world
   Rigidbody* rigidbody = nullptr;
   Transform* transform = nullptr;
   BodySettings applied{};
@@ -141,7 +142,6 @@ struct BodyRecord : Handle, Pooled {
   std::uint32_t seq = 0;
   std::uint32_t chain = 0;
   std::uint32_t slot = 0;
-  std::uint32_t triggersInWorld = 0;  // trigger volumes of this body in Bullet's world
   ColliderRecord* colliders = nullptr;  // attached colliders, solid and trigger, in attachment order
   std::uint32_t solidCount = 0, triggerCount = 0;
 
@@ -184,16 +184,11 @@ struct FormedJoint : Pooled {
 };
 
 struct JointRecord : Pooled {
-  static constexpr std::uint64_t kNotIdle = ~std::uint64_t(0);
   Joint* joint = nullptr;
   Rigidbody* own = nullptr;  // the body on the joint's object, as found at ownSeen
   std::uint32_t ownSeen = ~0u;  // that object's component version when own was looked up
   std::uint32_t slot = 0;
   std::unique_ptr<FormedJoint> formed;  // none while the joint holds nothing
-  // When it was last found holding nothing: the physics world's body version then, and the
-  // body it was connected to.
-  std::uint64_t idleAt = kNotIdle;
-  ObjectId idleConnected;
 };
 
 }  // namespace engine::detail

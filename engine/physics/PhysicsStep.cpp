@@ -45,17 +45,32 @@ std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
 
 const Component* componentOf(const BodyRecord& b) { return b.rigidbody; }
 const Component* componentOf(const ColliderRecord& c) { return c.collider; }
-const Component* componentOf(const JointRecord& j) { return j.joint; }
+
+// The part of a record past its first line that the step reads: its second line, or its last
+// byte for one that may just straddle two.
+template <class Record>
+const void* secondLine(const Record* r) {
+  return reinterpret_cast<const char*>(r) + std::min<std::size_t>(64, sizeof(Record) - 1);
+}
+
+// Where there is no prefetch: the records, then their components, then those components' objects.
+template <class Record>
+void warm(const std::vector<std::unique_ptr<Record>>& list) {
+  for (const auto& r : list) touch(r.get()), touch(secondLine(r.get()));
+  for (const auto& r : list) touch(componentOf(*r));
+  for (const auto& r : list) touch(&componentOf(*r)->gameObject());
+}
 
 // Calls fn on every record in order. The records, their components and those components' objects
 // lie all over the heap and a crowd has thousands of each, so each is fetched a few records
 // ahead: the step waits on memory far less. fn may not add or remove records.
 template <class Record, class Fn>
 void sweep(const std::vector<std::unique_ptr<Record>>& list, Fn&& fn) {
+  if constexpr (!kHasPrefetch) warm(list);
   constexpr std::size_t kAhead = 4;
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + 3 * kAhead < n) prefetch(list[i + 3 * kAhead].get()), prefetch(reinterpret_cast<const char*>(list[i + 3 * kAhead].get()) + 64);
+    if (i + 3 * kAhead < n) prefetch(list[i + 3 * kAhead].get()), prefetch(secondLine(list[i + 3 * kAhead].get()));
     if (i + 2 * kAhead < n) prefetch(componentOf(*list[i + 2 * kAhead]));
     if (i + kAhead < n) prefetch(&componentOf(*list[i + kAhead])->gameObject());
     fn(*list[i]);
@@ -213,11 +228,23 @@ void PhysicsWorld::placeTriggers(BodyRecord& b) {
   });
 }
 
+// A joint found holding nothing is passed over while nothing that could make it hold has changed:
+// a crowd's thousands of ragdoll joints, all between kinematic parts, cost one read each.
+void PhysicsWorld::prepareJoints() {
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = jointWatch_.size();
+  if constexpr (!kHasPrefetch)
+    for (const JointWatch& w : jointWatch_) touch(&w.joint->connectedBody);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) prefetch(&jointWatch_[i + kAhead].joint->connectedBody);
+    const JointWatch& w = jointWatch_[i];
+    if (w.idleAt == bodiesVersion_ && w.joint->connectedBody.id() == w.idleConnected) continue;
+    prepareJoint(*joints_[i]);
+  }
+}
+
 void PhysicsWorld::prepareJoint(JointRecord& j) {
   Joint& joint = *j.joint;
-  // Nothing that could make it hold has changed: a crowd's thousands of ragdoll joints, all
-  // between kinematic parts, cost one read each.
-  if (j.idleAt == bodiesVersion_ && joint.connectedBody.id() == j.idleConnected) return;
   if (j.ownSeen != joint.gameObject().componentsVersion()) {
     j.ownSeen = joint.gameObject().componentsVersion();
     j.own = joint.getComponent<Rigidbody>();
@@ -236,8 +263,7 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   if (same && holds) return;
   removeConstraint(j);
   if (!holds) {
-    j.idleAt = bodiesVersion_;
-    j.idleConnected = joint.connectedBody.id();
+    jointWatch_[j.slot] = {&joint, bodiesVersion_, joint.connectedBody.id()};
     return;
   }
 
@@ -302,7 +328,7 @@ void PhysicsWorld::fixedStep(float dt) {
     prepareBody(b);
     if (!b.applied.isKinematic || b.movedByTarget) moved_.push_back(&b);
   });
-  sweep(joints_, [this](JointRecord& j) { prepareJoint(j); });
+  prepareJoints();
 
   bt_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt
 

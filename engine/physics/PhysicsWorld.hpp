@@ -131,6 +131,7 @@ private:
   void catchUp(detail::BodyRecord& b);
   static btTransform takeTarget(detail::BodyRecord& b);
   void placeTriggers(detail::BodyRecord& b);
+  void prepareJoints();
   void prepareJoint(detail::JointRecord& j);
   void writeBack();
   // For a kinematic body outside Bullet's world: the speed of its last step's move; none for an
@@ -164,6 +165,16 @@ private:
   std::vector<void*> spareBodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<detail::JointRecord>> joints_;
+  // Beside joints_, slot for slot: when each joint was last found holding nothing (the body
+  // version then, and the body it was connected to). A crowd's thousands of idle joints are
+  // passed over on these and the joint's own field alone, without a trip to their records.
+  struct JointWatch {
+    static constexpr std::uint64_t kNotIdle = ~std::uint64_t(0);
+    const Joint* joint;
+    std::uint64_t idleAt = kNotIdle;
+    ObjectId idleConnected;
+  };
+  std::vector<JointWatch> jointWatch_;
   ContactTracker contacts_;
 };
 

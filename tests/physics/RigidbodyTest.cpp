@@ -227,6 +227,33 @@ TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
 
 // A chain whose joints take fewer solver passes of their own than the world's stretches further
 // under a jolt, and one with more holds tighter.
+// Joints between kinematic parts hold nothing and are passed over step after step; as some go
+// and others come, each is still noticed as soon as its connected body changes.
+TEST_F(RigidbodyTest, IdleJointsStillFormWhenReconnectedAfterAnotherGoes) {
+  Rigidbody& top = ball("top", {0, 5, 0});
+  top.isKinematic = true;
+  Rigidbody& free = ball("free", {0, 8, 0});
+  std::vector<Joint*> joints;
+  for (int i = 0; i < 4; ++i) {
+    joints.push_back(&hangArm(*this, top, {float(i + 1), 5, 0}));
+    joints.back()->getComponent<Rigidbody>()->isKinematic = true;
+  }
+  step(2);
+  for (Joint* j : joints) EXPECT_FALSE(j->connected());
+  world.destroy(*joints[0]);
+  step(2);
+  joints.push_back(&hangArm(*this, top, {5, 5, 0}));  // a newcomer among them
+  joints.back()->getComponent<Rigidbody>()->isKinematic = true;
+  step(2);
+  for (int i : {3, 1}) {
+    joints[i]->connectedBody = &free;
+    step();
+    EXPECT_TRUE(joints[i]->connected()) << "joint " << i;
+  }
+  EXPECT_FALSE(joints[2]->connected());
+  EXPECT_FALSE(joints[4]->connected());
+}
+
 TEST_F(RigidbodyTest, JointsTakeTheirOwnSolverPasses) {
   auto stretchUnderJolt = [this](int passes) {
     std::vector<Rigidbody*> links{&ball("link0", {0, 5, 0})};
