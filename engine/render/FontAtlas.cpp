@@ -121,7 +121,7 @@ const FontAtlas::Sheet& FontAtlas::sheet(float pixelSize, bool everyLetter) {
   return *slot;
 }
 
-float FontAtlas::fittingSize(const std::vector<std::string>& lines, float pixelSize, float width) {
+float FontAtlas::fittingSize(const std::vector<std::string_view>& lines, float pixelSize, float width) {
   const float smallest = std::max(1.0f, std::ceil(pixelSize / 3));
   float size = pixelSize;
   // Widths follow the size only roughly (each size has its own rounded advances): a few steps
@@ -131,7 +131,7 @@ float FontAtlas::fittingSize(const std::vector<std::string>& lines, float pixelS
     // costs no more).
     const float enough = width * size / smallest;
     float widest = 0;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
       widest = std::max(widest, measure(line, size, enough));
       if (widest > enough) break;
     }

@@ -68,7 +68,7 @@ public:
   // `width` pixels: a text longer than its box (a player's name, a level file's) is drawn
   // smaller rather than cut by the screen's edge. Never below a third of `pixelSize`: smaller
   // would be unreadable, so a text that long is cut instead.
-  float fittingSize(const std::vector<std::string>& lines, float pixelSize, float width);
+  float fittingSize(const std::vector<std::string_view>& lines, float pixelSize, float width);
 
   static const char* defaultFontPath();
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
@@ -18,14 +19,17 @@ namespace {
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in vec4 aColor;
+layout(location = 2) in vec4 aModelRow0;
+layout(location = 3) in vec4 aModelRow1;
+layout(location = 4) in vec4 aModelRow2;
+layout(location = 5) in vec4 aColor;
 uniform mat4 uViewProj;
 NORMAL out vec3 vNormal;
 out vec4 vColor;
 void main() {
-  gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
-  vNormal = mat3(aModel) * aNormal;
+  mat4 model = transpose(mat4(aModelRow0, aModelRow1, aModelRow2, vec4(0.0, 0.0, 0.0, 1.0)));
+  gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+  vNormal = mat3(model) * aNormal;
   vColor = aColor;
 }
 )";
@@ -113,10 +117,12 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh) {
   glGenBuffers(1, &m.instances);
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
   constexpr GLsizei stride = sizeof(MeshInstance);
-  for (int c = 0; c < 5; ++c) {
-    glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
-    glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(c) * 4 * sizeof(float)));
-    glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
+  for (int row = 0; row < 3; ++row)
+    glVertexAttribPointer(static_cast<GLuint>(2 + row), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, rows) + static_cast<std::size_t>(row) * sizeof(glm::vec4)));
+  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+  for (GLuint a = 2; a <= 5; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
   }
   return m;
 }
@@ -227,10 +233,10 @@ void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCou
     for (auto& v : visible_) v.clear();
     bool mirrored = false, any = false;
     for (const MeshInstance& m : lists[static_cast<std::size_t>(i)])
-      if (!view.frustum.outside(m.model, levels.front().bounds)) {
-        const int level = levels.size() > 1 ? roundDetailFor(projectedRadius(m.model, kRoundRadius, view.viewProjection, view.pixelsAtUnitDepth)) : 0;
+      if (const glm::mat4 model = m.model(); !view.frustum.outside(model, levels.front().bounds)) {
+        const int level = levels.size() > 1 ? roundDetailFor(projectedRadius(model, kRoundRadius, view.viewProjection, view.pixelsAtUnitDepth)) : 0;
         visible_[static_cast<std::size_t>(level)].push_back(m);
-        mirrored = mirrored || glm::determinant(glm::mat3(m.model)) < 0;
+        mirrored = mirrored || glm::determinant(glm::mat3(model)) < 0;
         any = true;
       }
     if (!any) continue;
@@ -267,9 +273,10 @@ void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCou
 // little each way, so each label is laid out once.
 void GlRenderer::addLabels(const DrawList& list, const glm::mat4& viewProj, glm::vec2 screen) {
   const auto measure = [this](std::string_view text, float px) { return font_.measure(text, px); };
-  for (const PlacedLabel& placed : placeLabels(list.labels, viewProj, list.camera.projection[1][1], screen, measure)) {
-    UiItem text;
-    text.kind = UiItem::Kind::Text;
+  placeLabels(list.labels, viewProj, list.camera.projection[1][1], screen, measure, placedLabels_);
+  UiItem& text = labelText_;
+  text.kind = UiItem::Kind::Text;
+  for (const PlacedLabel& placed : placedLabels_) {
     text.text = placed.label->text;
     text.pixelSize = placed.pixelSize;
     text.rect = placed.rect;

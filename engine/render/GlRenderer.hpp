@@ -7,6 +7,7 @@
 // when it changes and uniforms that never change are set once.
 #include "engine/render/DrawList.hpp"
 #include "engine/render/FontAtlas.hpp"
+#include "engine/render/LabelLayout.hpp"
 #include "engine/render/Frustum.hpp"
 #include "engine/render/MeshDetail.hpp"
 #include "engine/render/Shader.hpp"
@@ -81,6 +82,8 @@ private:
   std::vector<UiVertex> uiVertices_;
   std::vector<UiBatch> uiBatches_;
   std::vector<GlyphQuad> glyphs_;  // one text's, kept for its room
+  std::vector<PlacedLabel> placedLabels_;  // the frame's, kept for their room
+  UiItem labelText_;                       // the label being laid out, its text's room kept
   // One shape's instances in view, by detail, uploaded as they are.
   std::array<std::vector<MeshInstance>, kRoundDetails.size()> visible_;
   std::map<const void*, GpuTexture> textures_;

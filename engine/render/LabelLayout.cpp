@@ -19,9 +19,9 @@ void keepInside(glm::vec4& r, glm::vec2 screen) {
 
 }  // namespace
 
-std::vector<PlacedLabel> placeLabels(const std::vector<WorldLabel>& labels, const glm::mat4& viewProjection, float projectionY,
-                                     glm::vec2 screen, const std::function<float(std::string_view, float)>& measure) {
-  std::vector<PlacedLabel> placed;
+void placeLabels(const std::vector<WorldLabel>& labels, const glm::mat4& viewProjection, float projectionY, glm::vec2 screen,
+                 const std::function<float(std::string_view, float)>& measure, std::vector<PlacedLabel>& placed) {
+  placed.clear();
   for (const WorldLabel& label : labels) {
     const glm::vec4 clip = viewProjection * glm::vec4(label.position, 1);
     if (clip.w <= 0.01f) continue;
@@ -54,7 +54,6 @@ std::vector<PlacedLabel> placeLabels(const std::vector<WorldLabel>& labels, cons
     }
     keepInside(r, screen);
   }
-  return placed;
 }
 
 }  // namespace engine

@@ -19,8 +19,8 @@ struct PlacedLabel {
 
 // `measure` gives a text's width in pixels at a pixel size. Labels whose point is off the screen
 // or behind the camera, or smaller than a few pixels, are left out; those that keep their place
-// are laid out first.
-std::vector<PlacedLabel> placeLabels(const std::vector<WorldLabel>& labels, const glm::mat4& viewProjection, float projectionY,
-                                     glm::vec2 screen, const std::function<float(std::string_view, float)>& measure);
+// are laid out first. `placed` is cleared and filled (a renderer keeps it for its room).
+void placeLabels(const std::vector<WorldLabel>& labels, const glm::mat4& viewProjection, float projectionY, glm::vec2 screen,
+                 const std::function<float(std::string_view, float)>& measure, std::vector<PlacedLabel>& placed);
 
 }  // namespace engine

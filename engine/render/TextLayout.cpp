@@ -2,7 +2,7 @@
 
 #include "engine/render/Utf8.hpp"
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -24,9 +24,16 @@ std::string fitLine(std::string_view line, float width, FontAtlas& font, float p
 
 const FontAtlas::Sheet& layoutText(const UiItem& item, FontAtlas& font, glm::vec2 screen, std::vector<GlyphQuad>& out) {
   out.clear();
-  std::vector<std::string> lines;
-  std::stringstream in(item.text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // Views into the item's text, as its lines; kept from call to call for their room, since
+  // every label is laid out again each frame.
+  static thread_local std::vector<std::string_view> lines;
+  lines.clear();
+  const std::string_view text = item.text;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
   const float pixelSize =
       item.ellipsis || item.rect.z <= 0 || lines.empty() ? item.pixelSize : font.fittingSize(lines, item.pixelSize, item.rect.z);
   const FontAtlas::Sheet& sheet = font.sheetFor(item.text, pixelSize);
@@ -36,13 +43,14 @@ const FontAtlas::Sheet& layoutText(const UiItem& item, FontAtlas& font, glm::vec
   const int column = static_cast<int>(item.align) % 3, row = static_cast<int>(item.align) / 3;  // left/centre/right, top/middle/bottom
   // Lines are stacked and centred vertically in the rect.
   float y = row == 0 ? item.rect.y : row == 2 ? item.rect.y + item.rect.w - block : item.rect.y + (item.rect.w - block) * 0.5f;
-  for (std::string& line : lines) {
+  std::string fitted;
+  for (std::string_view line : lines) {
     if (y > screen.y) break;
     if (y + lineHeight < 0) {
       y += lineHeight;
       continue;
     }
-    if (item.ellipsis) line = fitLine(line, item.rect.z, font, pixelSize);
+    if (item.ellipsis) line = fitted = fitLine(line, item.rect.z, font, pixelSize);
     // Left-aligned text starts at the rect's edge: its width, a read of the whole line, is not needed.
     const float w = column == 0 ? 0.0f : font.measure(line, pixelSize);
     float x = column == 0 ? item.rect.x : column == 2 ? item.rect.x + item.rect.z - w : item.rect.x + (item.rect.z - w) * 0.5f;

@@ -18,7 +18,7 @@ TEST(FontAtlasTest, ATextWiderThanItsBoxGetsTheLargestSizeThatFits) {
   const float box = font.measure(name, 20) + 1;
 
   EXPECT_EQ(font.fittingSize({"Level 3"}, 30, box), 30);
-  for (const std::vector<std::string>& lines : {std::vector<std::string>{name}, {"Level 3", name}}) {
+  for (const std::vector<std::string_view>& lines : {std::vector<std::string_view>{name}, {"Level 3", name}}) {
     const float size = font.fittingSize(lines, 30, box);
     EXPECT_LT(size, 30);
     EXPECT_EQ(size, std::floor(size)) << "whole sizes only, so that few glyph sheets are made";

@@ -14,8 +14,10 @@ struct View {
   glm::mat4 projection = glm::perspective(glm::radians(60.0f), 540.0f / 960.0f, 0.3f, 100.0f);
   glm::mat4 viewProjection = projection * glm::lookAt(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
   std::vector<PlacedLabel> place(const std::vector<WorldLabel>& labels) const {
-    return placeLabels(labels, viewProjection, projection[1][1], {540, 960},
-                       [](std::string_view text, float px) { return 0.5f * px * static_cast<float>(text.size()); });
+    std::vector<PlacedLabel> placed(3);  // what a renderer held from its last frame is replaced
+    placeLabels(labels, viewProjection, projection[1][1], {540, 960},
+                [](std::string_view text, float px) { return 0.5f * px * static_cast<float>(text.size()); }, placed);
+    return placed;
   }
 };
 

@@ -109,15 +109,33 @@ TEST(SceneDrawTest, PartsAreDrawnAtTheirWorldPoseThroughTheirParents) {
   draw.gather(list, 540, 960);
   ASSERT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)].size(), 1u);
   ASSERT_EQ(list.opaque[static_cast<int>(Mesh::Box)].size(), 1u);
-  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)][0].model, hand.transform().localToWorld());
-  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Box)][0].model, body.transform().localToWorld());
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)][0].model(), hand.transform().localToWorld());
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Box)][0].model(), body.transform().localToWorld());
   // The shortcuts for affine matrices give the full 4x4 products' very numbers.
   const auto full = [](const GameObject& go) {
     const Transform& t = go.transform();
     return glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1), t.localScale());
   };
-  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)][0].model, full(body) * full(arm) * full(hand));
-  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Box)][0].model, full(body));
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Sphere)][0].model(), full(body) * full(arm) * full(hand));
+  EXPECT_EQ(list.opaque[static_cast<int>(Mesh::Box)][0].model(), full(body));
+}
+
+// The screen shows 8 bits a channel: a scene's hex colour goes to the shaders unchanged, and a
+// colour pushed past its range (a flash, a fade) is held at the edge rather than wrapped round.
+TEST(SceneDrawTest, InstanceColoursKeepTheScreensChannels) {
+  const struct {
+    Color color;
+    std::array<std::uint8_t, 4> bytes;
+  } cases[] = {{{156 / 255.0f, 138 / 255.0f, 134 / 255.0f, 1}, {156, 138, 134, 255}},
+               {{0.5f, 0.25f, 1.0f / 255, 0}, {128, 64, 1, 0}},
+               {{1.4f, -0.2f, 2, -1}, {255, 0, 255, 0}}};
+  for (const auto& c : cases) {
+    DrawList list;
+    list.add(Mesh::Box, glm::mat4(1), c.color);
+    const auto& drawn = c.color.a < 1 ? list.transparent : list.opaque;
+    ASSERT_EQ(drawn[0].size(), 1u);
+    EXPECT_EQ(drawn[0][0].color, c.bytes) << c.color.r;
+  }
 }
 
 TEST(SceneDrawTest, CanvasesDrawInOrderWithFill) {
@@ -183,7 +201,7 @@ TEST(SceneDrawTest, WhatIsDrawnFollowsTheSceneAsItChanges) {
   second.text = "2";
   draw.gather(list, 540, 960);
   EXPECT_EQ(instances(list), 4u);
-  EXPECT_EQ(list.opaque[0][3].model, parts[3]->transform().localToWorld());
+  EXPECT_EQ(list.opaque[0][3].model(), parts[3]->transform().localToWorld());
 
   parts[0]->getComponent<Renderer>()->setEnabled(false);
   parts[1]->setActive(false);
@@ -202,7 +220,7 @@ TEST(SceneDrawTest, WhatIsDrawnFollowsTheSceneAsItChanges) {
   draw.gather(list, 540, 960);
   ASSERT_EQ(instances(list), 3u);
   const auto drawnAt = [&](const GameObject& part) {
-    return std::any_of(list.opaque[0].begin(), list.opaque[0].end(), [&](auto& m) { return m.model == part.transform().localToWorld(); });
+    return std::any_of(list.opaque[0].begin(), list.opaque[0].end(), [&](auto& m) { return m.model() == part.transform().localToWorld(); });
   };
   EXPECT_TRUE(drawnAt(*parts[0]));
   EXPECT_TRUE(drawnAt(*parts[1]));
@@ -231,7 +249,7 @@ TEST(SceneDrawTest, ACrowdThatGoesLeavesNothingBehind) {
   crowd.setActive(true);
   draw.gather(list, 540, 960);
   ASSERT_EQ(list.opaque[int(Mesh::Box)].size(), 50u);
-  for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(list.opaque[int(Mesh::Box)][i].model[3].x, float(2 * i + 1));
+  for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(list.opaque[int(Mesh::Box)][i].model()[3].x, float(2 * i + 1));
   for (int i = 1; i < 100; i += 2) world.destroyImmediate(*members[std::size_t(i)]);
   draw.gather(list, 540, 960);
   EXPECT_EQ(instances(list), 1u);
