@@ -157,6 +157,8 @@ StateInfo Animator::currentState() {
 }
 
 void Animator::callBehaviours(int state, void (StateMachineBehaviour::*callback)(Animator&, const StateInfo&, int)) {
+  // Most states have none: told by the shared controller, without a look at this animator's list.
+  if (state < 0 || data_->states[state].behaviours.empty()) return;
   const StateInfo now = info(state);
   const int generation = generation_;
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
