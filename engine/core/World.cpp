@@ -370,6 +370,8 @@ void World::startSequence(Behaviour& owner, Sequence sequence) {
 
 void World::resumeSequences(bool fixedPhase) {
   using Kind = SequenceWait::Kind;
+  if constexpr (!kHasPrefetch)
+    for (const auto& s : sequences_) touch(s.get());
   for (std::size_t i = 0, n = sequences_.size(); i < n; ++i) {
     ScheduledSequence* e = sequences_[i].get();
     if (e->cancelled) continue;

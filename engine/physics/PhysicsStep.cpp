@@ -297,6 +297,8 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
 }
 
 void PhysicsWorld::writeBack() {
+  if constexpr (!kHasPrefetch)
+    for (BodyRecord* rec : moved_) touch(rec->transform);
   for (BodyRecord* rec : moved_) {
     BodyRecord& b = *rec;
     b.movedByTarget = false;
