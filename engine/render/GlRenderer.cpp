@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -151,7 +152,7 @@ GlRenderer::GlRenderer(const std::string& fontPath)
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  white_ = makeTexture(1, 1, GL_RGBA, white);
+  white_ = texture_ = makeTexture(1, 1, GL_RGBA, white);
   glBindVertexArray(0);
   // What never changes from frame to frame is set once.
   for (const Shader* shader : {&smoothMeshShader_, &flatMeshShader_}) {
@@ -181,13 +182,15 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::draw(const DrawList& list, int width, int height) {
   drawCalls_ = instancesDrawn_ = 0;
-  // Whatever else ran between frames may have left other state: it is set afresh once a frame.
-  program_ = vao_ = 0;
-  culling_ = -1;
-  viewProjSet_ = 0;
-  glViewport(0, 0, width, height);
-  const Color& bg = list.camera.background;
-  glClearColor(bg.r, bg.g, bg.b, 1);
+  // Nothing else draws with this context, so what was set last frame still holds.
+  if (const glm::ivec2 size{width, height}; size != viewport_) {
+    glViewport(0, 0, width, height);
+    viewport_ = size;
+  }
+  if (const Color bg{list.camera.background.r, list.camera.background.g, list.camera.background.b, 1}; bg != clearColor_) {
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    clearColor_ = bg;
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
@@ -247,9 +250,9 @@ void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCou
     const bool flat = levels.front().flat;
     const Shader& shader = flat ? flatMeshShader_ : smoothMeshShader_;
     useProgram(shader);
-    if (const unsigned bit = flat ? 2u : 1u; !(viewProjSet_ & bit)) {
+    if (std::optional<glm::mat4>& set = viewProj_[flat ? 1 : 0]; set != view.viewProjection) {
       shader.set("uViewProj", view.viewProjection);
-      viewProjSet_ |= bit;
+      set = view.viewProjection;
     }
     for (std::size_t level = 0; level < levels.size(); ++level) {
       const std::vector<MeshInstance>& shown = visible_[level];
@@ -335,11 +338,9 @@ void GlRenderer::drawUi(const std::vector<UiItem>& items, glm::vec2 screen) {
   bindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
-  unsigned bound = 0;
   for (const UiBatch& batch : uiBatches_) {
     if (batch.count == 0) continue;
-    const unsigned texture = batch.texture ? batch.texture : white_;
-    if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
+    bindTexture(batch.texture ? batch.texture : white_);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++drawCalls_;
   }
@@ -352,18 +353,25 @@ void GlRenderer::addText(const UiItem& item, glm::vec2 screen) {
   addGlyphs({0, 0}, item.color);
 }
 
+void GlRenderer::bindTexture(unsigned texture) {
+  if (texture == texture_) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  texture_ = texture;
+}
+
+// A new texture is left bound.
 unsigned GlRenderer::textureFor(const TextureView& t) {
   GpuTexture& g = textures_[t.key];
   if (g.id && g.version == t.version) return g.id;
   if (g.id) glDeleteTextures(1, &g.id);
-  g.id = makeTexture(t.width, t.height, GL_RGBA, t.rgba);
+  g.id = texture_ = makeTexture(t.width, t.height, GL_RGBA, t.rgba);
   g.version = t.version;
   return g.id;
 }
 
 unsigned GlRenderer::fontTexture(const FontAtlas::Sheet& sheet) {
   unsigned& id = fontTextures_[&sheet];
-  if (!id) id = makeTexture(sheet.width, sheet.height, GL_RED, sheet.pixels.data());
+  if (!id) id = texture_ = makeTexture(sheet.width, sheet.height, GL_RED, sheet.pixels.data());
   return id;
 }
 

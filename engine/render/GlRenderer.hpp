@@ -14,6 +14,7 @@
 #include "engine/render/TextLayout.hpp"
 
 #include <map>
+#include <optional>
 #include <memory>
 
 namespace engine {
@@ -70,6 +71,7 @@ private:
   void addGlyphs(glm::vec2 offset, const Color& c);
   void addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c, UiMode mode);
   void useTexture(unsigned texture);
+  void bindTexture(unsigned texture);
   unsigned textureFor(const TextureView& t);
   unsigned fontTexture(const FontAtlas::Sheet& sheet);
 
@@ -88,10 +90,12 @@ private:
   std::array<std::vector<MeshInstance>, kRoundDetails.size()> visible_;
   std::map<const void*, GpuTexture> textures_;
   std::map<const FontAtlas::Sheet*, unsigned> fontTextures_;
-  // GL state as last set this frame; 0 / unknown at the start of each.
-  unsigned program_ = 0, vao_ = 0;
+  // GL state as last set, kept from frame to frame (0 / unknown before the first).
+  unsigned program_ = 0, vao_ = 0, texture_ = 0;
   int culling_ = -1;
-  unsigned viewProjSet_ = 0;  // bit per mesh shader: uViewProj is this frame's
+  glm::ivec2 viewport_{0};
+  Color clearColor_{-1, -1, -1, -1};
+  std::array<std::optional<glm::mat4>, 2> viewProj_;  // uViewProj of the smooth and the flat mesh shader
   glm::vec2 uiScreen_{0};
   // Mesa's llvmpipe rasterises on its own threads once flushed: a flush after each mesh kind
   // lets them fill one kind while this thread transforms the next. A tiled GPU would split its
