@@ -29,7 +29,7 @@ void AnimatorSystem::afterUpdate() {
   if constexpr (!kHasPrefetch) {
     // The animators and their objects lie apart on the heap: fetched all at once, ahead.
     for (const Ref<Animator>& a : animators_) touch(a.get());
-    for (const Ref<Animator>& a : animators_) touch(&a->gameObject()), touch(reinterpret_cast<const char*>(a.get()) + 64);
+    for (const Ref<Animator>& a : animators_) touch(&a->gameObject()), touch(secondLine(a.get()));
   }
   // Animators woken by a callback below join next frame.
   for (std::size_t i = 0, n = animators_.size(); i < n; ++i)

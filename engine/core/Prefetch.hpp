@@ -22,6 +22,13 @@ inline void prefetch(const void* address) {
 #endif
 }
 
+// The second cache line of an object, or its last byte for one that may just straddle two: a
+// sweep that reads past an object's first line fetches this too.
+template <class T>
+const void* secondLine(const T* object) {
+  return reinterpret_cast<const char*>(object) + (sizeof(T) > 64 ? 64 : sizeof(T) - 1);
+}
+
 // Reads one byte and drops it. Only for memory that may be read (every address below the size of
 // a WebAssembly memory may).
 inline void touch(const void* address) { (void)*static_cast<const volatile char*>(address); }

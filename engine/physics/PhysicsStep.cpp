@@ -46,13 +46,6 @@ std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
 const Component* componentOf(const BodyRecord& b) { return b.rigidbody; }
 const Component* componentOf(const ColliderRecord& c) { return c.collider; }
 
-// The part of a record past its first line that the step reads: its second line, or its last
-// byte for one that may just straddle two.
-template <class Record>
-const void* secondLine(const Record* r) {
-  return reinterpret_cast<const char*>(r) + std::min<std::size_t>(64, sizeof(Record) - 1);
-}
-
 // Where there is no prefetch: the records, then their components, then those components' objects.
 template <class Record>
 void warm(const std::vector<std::unique_ptr<Record>>& list) {
