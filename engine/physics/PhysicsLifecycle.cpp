@@ -182,7 +182,8 @@ void PhysicsWorld::remove(Joint& joint) {
 void PhysicsWorld::purgeDestroyed() {
   if (world_.destroyRequests() == destroysSeen_) return;
   destroysSeen_ = world_.destroyRequests();
-  std::vector<const void*> going;  // records of marked components, sorted
+  std::vector<const void*>& going = goingRecords_;
+  going.clear();
   for (ObjectId id : world_.componentsGoing()) {
     auto* c = static_cast<Component*>(Object::find(id));
     if (auto* collider = dynamic_cast<Collider*>(c); collider && collider->record_) going.push_back(collider->record_);

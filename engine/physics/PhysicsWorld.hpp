@@ -160,6 +160,8 @@ private:
   // The step's simulated and target-moved bodies, in the order of bodies_: those written back
   // to their transforms after it (a crowd's thousands of kinematic body parts are not).
   std::vector<detail::BodyRecord*> moved_;
+  // purgeDestroyed's records of the components the world has marked, sorted; kept for its room.
+  std::vector<const void*> goingRecords_;
   // Storage of removed bodies' Bullet objects, for the next ones: crowds come and go by the
   // thousand, and Bullet clears every block it hands out.
   std::vector<void*> spareBodies_;
