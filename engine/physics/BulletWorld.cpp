@@ -65,6 +65,73 @@ void DynamicsWorld::updateAabbs() {
   }
 }
 
+namespace {
+
+// Bullet's own island of a joint: that of its first body, or of its second where the first is
+// static or kinematic.
+int islandOf(const btTypedConstraint* c) {
+  const int a = c->getRigidBodyA().getIslandTag();
+  return a >= 0 ? a : c->getRigidBodyB().getIslandTag();
+}
+
+}  // namespace
+
+void IslandBatcher::setup(btConstraintSolver& solver, const btContactSolverInfo& info, btDispatcher& dispatcher, btIDebugDraw* draw,
+                          btAlignedObjectArray<btTypedConstraint*>& sorted, int objects) {
+  solver_ = &solver;
+  info_ = &info;
+  dispatcher_ = &dispatcher;
+  draw_ = draw;
+  sorted_ = sorted.size() ? &sorted[0] : nullptr;
+  ranges_.resize(0);
+  ranges_.resize(objects);
+  for (int i = 0; i < sorted.size(); ++i) {
+    const int island = islandOf(sorted[i]);
+    if (island < 0 || island >= objects) continue;  // never handed an island
+    Range& r = ranges_[island];
+    if (r.first < 0) r.first = i;
+    ++r.count;
+  }
+  bodies_.resize(0);
+  manifolds_.resize(0);
+  constraints_.resize(0);
+}
+
+void IslandBatcher::processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                                  int islandId) {
+  const Range r = islandId >= 0 && islandId < ranges_.size() ? ranges_[islandId] : Range{};
+  btTypedConstraint** joints = r.first >= 0 ? sorted_ + r.first : nullptr;
+  if (info_->m_minimumSolverBatchSize <= 1) {
+    solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, joints, r.count, *info_, draw_, dispatcher_);
+    return;
+  }
+  for (int i = 0; i < numBodies; ++i) bodies_.push_back(bodies[i]);
+  for (int i = 0; i < numManifolds; ++i) manifolds_.push_back(manifolds[i]);
+  for (int i = 0; i < r.count; ++i) constraints_.push_back(joints[i]);
+  if (constraints_.size() + manifolds_.size() > info_->m_minimumSolverBatchSize) solveRest();
+}
+
+void IslandBatcher::solveRest() {
+  solver_->solveGroup(bodies_.size() ? &bodies_[0] : nullptr, bodies_.size(), manifolds_.size() ? &manifolds_[0] : nullptr,
+                      manifolds_.size(), constraints_.size() ? &constraints_[0] : nullptr, constraints_.size(), *info_, draw_,
+                      dispatcher_);
+  bodies_.resize(0);
+  manifolds_.resize(0);
+  constraints_.resize(0);
+}
+
+// Bullet's step, with its joints sorted by island as it sorts them.
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  m_sortedConstraints.resize(m_constraints.size());
+  for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+  m_sortedConstraints.quickSort([](const btTypedConstraint* a, const btTypedConstraint* b) { return islandOf(a) < islandOf(b); });
+  islands_.setup(*m_constraintSolver, solverInfo, *getDispatcher(), getDebugDrawer(), m_sortedConstraints, getNumCollisionObjects());
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+  islands_.solveRest();
+  m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody& body = *m_nonStaticRigidBodies[i];
