@@ -77,16 +77,19 @@ int islandOf(const btTypedConstraint* c) {
 }  // namespace
 
 void IslandBatcher::setup(btConstraintSolver& solver, const btContactSolverInfo& info, btDispatcher& dispatcher, btIDebugDraw* draw,
-                          btAlignedObjectArray<btTypedConstraint*>& sorted, int objects) {
+                          const btAlignedObjectArray<btTypedConstraint*>& joints, int objects) {
   solver_ = &solver;
   info_ = &info;
   dispatcher_ = &dispatcher;
   draw_ = draw;
-  sorted_ = sorted.size() ? &sorted[0] : nullptr;
+  sorted_.resize(joints.size());
+  for (int i = 0; i < joints.size(); ++i) sorted_[i] = {islandOf(joints[i]), joints[i]};
+  // Bullet's own sort on the same keys: the same compares, so the same order.
+  sorted_.quickSort([](const Keyed& a, const Keyed& b) { return a.island < b.island; });
   ranges_.resize(0);
   ranges_.resize(objects);
-  for (int i = 0; i < sorted.size(); ++i) {
-    const int island = islandOf(sorted[i]);
+  for (int i = 0; i < sorted_.size(); ++i) {
+    const int island = sorted_[i].island;
     if (island < 0 || island >= objects) continue;  // never handed an island
     Range& r = ranges_[island];
     if (r.first < 0) r.first = i;
@@ -100,14 +103,10 @@ void IslandBatcher::setup(btConstraintSolver& solver, const btContactSolverInfo&
 void IslandBatcher::processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                                   int islandId) {
   const Range r = islandId >= 0 && islandId < ranges_.size() ? ranges_[islandId] : Range{};
-  btTypedConstraint** joints = r.first >= 0 ? sorted_ + r.first : nullptr;
-  if (info_->m_minimumSolverBatchSize <= 1) {
-    solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, joints, r.count, *info_, draw_, dispatcher_);
-    return;
-  }
+  // Islands share no body, so a batch solves each as it would be solved alone.
   for (int i = 0; i < numBodies; ++i) bodies_.push_back(bodies[i]);
   for (int i = 0; i < numManifolds; ++i) manifolds_.push_back(manifolds[i]);
-  for (int i = 0; i < r.count; ++i) constraints_.push_back(joints[i]);
+  for (int i = 0; i < r.count; ++i) constraints_.push_back(sorted_[r.first + i].joint);
   if (constraints_.size() + manifolds_.size() > info_->m_minimumSolverBatchSize) solveRest();
 }
 
@@ -120,12 +119,8 @@ void IslandBatcher::solveRest() {
   constraints_.resize(0);
 }
 
-// Bullet's step, with its joints sorted by island as it sorts them.
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-  m_sortedConstraints.resize(m_constraints.size());
-  for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
-  m_sortedConstraints.quickSort([](const btTypedConstraint* a, const btTypedConstraint* b) { return islandOf(a) < islandOf(b); });
-  islands_.setup(*m_constraintSolver, solverInfo, *getDispatcher(), getDebugDrawer(), m_sortedConstraints, getNumCollisionObjects());
+  islands_.setup(*m_constraintSolver, solverInfo, *getDispatcher(), getDebugDrawer(), m_constraints, getNumCollisionObjects());
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
   m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
   islands_.solveRest();

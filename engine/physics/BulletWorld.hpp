@@ -34,20 +34,24 @@ struct Broadphase final : btDbvtBroadphase {
 };
 
 // Hands Bullet's solver the bodies, contacts and joints island by island, gathered into batches
-// exactly as Bullet's own callback does, but finds an island's joints from a table made once a
-// step: Bullet's walks every joint (and both its bodies) for every island, which with dozens of
-// ragdolls and a crowd's many islands comes to thousands of scattered reads a step.
+// and ordered exactly as Bullet's own callback does, but reads each joint's island once a step:
+// Bullet's sort reads it again at every compare, and for every island it walks every joint (and
+// both its bodies), which with dozens of ragdolls and a crowd's many islands comes to thousands
+// of scattered reads a step.
 class IslandBatcher final : public btSimulationIslandManager::IslandCallback {
 public:
-  // sorted: the world's joints in Bullet's island order; objects: how many collision objects the
-  // world has (island ids are below it).
+  // objects: how many collision objects the world has (island ids are below it).
   void setup(btConstraintSolver& solver, const btContactSolverInfo& info, btDispatcher& dispatcher, btIDebugDraw* draw,
-             btAlignedObjectArray<btTypedConstraint*>& sorted, int objects);
+             const btAlignedObjectArray<btTypedConstraint*>& joints, int objects);
   void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                      int islandId) override;
   void solveRest();  // the last batch
 
 private:
+  struct Keyed {
+    int island;
+    btTypedConstraint* joint;
+  };
   struct Range {
     int first = -1, count = 0;
   };
@@ -55,8 +59,8 @@ private:
   const btContactSolverInfo* info_ = nullptr;
   btDispatcher* dispatcher_ = nullptr;
   btIDebugDraw* draw_ = nullptr;
-  btTypedConstraint** sorted_ = nullptr;
-  btAlignedObjectArray<Range> ranges_;  // by island id
+  btAlignedObjectArray<Keyed> sorted_;  // the joints by island
+  btAlignedObjectArray<Range> ranges_;  // where each island's joints are in sorted_
   btAlignedObjectArray<btCollisionObject*> bodies_;
   btAlignedObjectArray<btPersistentManifold*> manifolds_;
   btAlignedObjectArray<btTypedConstraint*> constraints_;
