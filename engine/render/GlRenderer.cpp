@@ -16,7 +16,8 @@
 namespace engine {
 namespace {
 
-// NORMAL is smooth, or flat for a mesh that lights each triangle by its last vertex's normal.
+// One program for every mesh, so a frame switches programs only for the UI: a flat mesh (aFlat
+// 1) lights each triangle by its last vertex's normal alone, a smooth one by the normal across it.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -24,25 +25,32 @@ layout(location = 2) in vec4 aModelRow0;
 layout(location = 3) in vec4 aModelRow1;
 layout(location = 4) in vec4 aModelRow2;
 layout(location = 5) in vec4 aColor;
+layout(location = 6) in float aFlat;
 uniform mat4 uViewProj;
-NORMAL out vec3 vNormal;
+out vec3 vNormal;
+flat out vec3 vFlatNormal;
+flat out float vFlat;
 out vec4 vColor;
 void main() {
   mat4 model = transpose(mat4(aModelRow0, aModelRow1, aModelRow2, vec4(0.0, 0.0, 0.0, 1.0)));
   gl_Position = uViewProj * (model * vec4(aPos, 1.0));
   vNormal = mat3(model) * aNormal;
+  vFlatNormal = vNormal;
+  vFlat = aFlat;
   vColor = aColor;
 }
 )";
 
 const char* kMeshFragment = R"(
-NORMAL in vec3 vNormal;
+in vec3 vNormal;
+flat in vec3 vFlatNormal;
+flat in float vFlat;
 in vec4 vColor;
 uniform vec3 uLightDir;
 uniform float uAmbient;
 out vec4 fragColor;
 void main() {
-  float light = max(dot(normalize(vNormal), -uLightDir), 0.0);
+  float light = max(dot(normalize(vFlat > 0.5 ? vFlatNormal : vNormal), -uLightDir), 0.0);
   fragColor = vec4(vColor.rgb * (uAmbient + (1.0 - uAmbient) * light), vColor.a);
 }
 )";
@@ -112,11 +120,11 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& ne
   MeshBuffers m;
   m.bounds = boundsOf(mesh);
   m.closed = mesh.closed;
-  m.flat = mesh.flat;
+  const float flat = mesh.flat ? 1.0f : 0.0f;
   std::vector<float> interleaved;
   for (std::size_t v = 0; v < mesh.positions.size(); ++v)
     interleaved.insert(interleaved.end(), {mesh.positions[v].x, mesh.positions[v].y, mesh.positions[v].z, mesh.normals[v].x,
-                                           mesh.normals[v].y, mesh.normals[v].z});
+                                           mesh.normals[v].y, mesh.normals[v].z, flat});
   glGenBuffers(1, &m.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
@@ -127,10 +135,13 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& ne
     unsigned& vao = m.vao[static_cast<std::size_t>(pass)];
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
+    constexpr GLsizei stride = 7 * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     if (pass == 0)
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)), mesh.indices.data(), GL_STATIC_DRAW);
@@ -145,8 +156,7 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& ne
 
 GlRenderer::GlRenderer(const std::string& fontPath)
     : font_(fontPath),
-      smoothMeshShader_(std::string("#define NORMAL smooth\n") + kMeshVertex, std::string("#define NORMAL smooth\n") + kMeshFragment),
-      flatMeshShader_(std::string("#define NORMAL flat\n") + kMeshVertex, std::string("#define NORMAL flat\n") + kMeshFragment),
+      meshShader_(kMeshVertex, kMeshFragment),
       uiShader_(kUiVertex, kUiFragment) {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuRasteriser_ = name && std::string_view(name).find("llvmpipe") != std::string_view::npos;
@@ -170,11 +180,9 @@ GlRenderer::GlRenderer(const std::string& fontPath)
   glGenBuffers(1, &streamVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   // What never changes from frame to frame is set once.
-  for (const Shader* shader : {&smoothMeshShader_, &flatMeshShader_}) {
-    shader->use();
-    shader->set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
-    shader->set("uAmbient", 0.45f);
-  }
+  meshShader_.use();
+  meshShader_.set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
+  meshShader_.set("uAmbient", 0.45f);
   uiShader_.use();
   std::array<GLint, kUiTextureUnits> units;
   for (int unit = 0; unit < kUiTextureUnits; ++unit) units[static_cast<std::size_t>(unit)] = unit;
@@ -325,12 +333,10 @@ void GlRenderer::drawPass(Pass pass, const glm::mat4& viewProjection, bool cullB
     // halves what is rasterised. A mirrored instance turns its winding inside out, so its
     // mesh kind keeps both sides this frame.
     setCulling(cullBackFaces && levels.front().closed && !mirrored_[pass][static_cast<std::size_t>(i)]);
-    const bool flat = levels.front().flat;
-    const Shader& shader = flat ? flatMeshShader_ : smoothMeshShader_;
-    useProgram(shader);
-    if (std::optional<glm::mat4>& set = viewProj_[flat ? 1 : 0]; set != viewProjection) {
-      shader.set("uViewProj", viewProjection);
-      set = viewProjection;
+    useProgram(meshShader_);
+    if (viewProj_ != viewProjection) {
+      meshShader_.set("uViewProj", viewProjection);
+      viewProj_ = viewProjection;
     }
     for (const MeshBuffers& mesh : levels) {
       const auto shown = static_cast<GLsizei>(counts_[mesh.region[pass]]);

@@ -46,7 +46,6 @@ private:
     int indexCount = 0;
     Bounds bounds;
     bool closed = true;
-    bool flat = false;
   };
   // code: the texture unit times 4 plus the UiMode, as a float for the vertex attribute.
   struct UiVertex {
@@ -94,8 +93,7 @@ private:
   unsigned fontTexture(const FontAtlas::Sheet& sheet);
 
   FontAtlas font_;
-  Shader smoothMeshShader_;
-  Shader flatMeshShader_;
+  Shader meshShader_;
   Shader uiShader_;
   std::array<std::vector<MeshBuffers>, kMeshCount> meshes_;  // by shape, then detail, finest first
   unsigned streamVbo_ = 0, uiVao_ = 0;
@@ -122,7 +120,7 @@ private:
   int culling_ = -1;
   glm::ivec2 viewport_{0};
   Color clearColor_{-1, -1, -1, -1};
-  std::array<std::optional<glm::mat4>, 2> viewProj_;  // uViewProj of the smooth and the flat mesh shader
+  std::optional<glm::mat4> viewProj_;  // the mesh shader's uViewProj
   glm::vec2 uiScreen_{0};
   // Mesa's llvmpipe rasterises on its own threads once flushed: a flush after each mesh kind
   // lets them fill one kind while this thread transforms the next. A tiled GPU would split its
