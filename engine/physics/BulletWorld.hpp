@@ -3,6 +3,7 @@
 // filter and broadphase the engine's bodies need.
 #include "engine/physics/PhysicsWorld.hpp"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -32,11 +33,45 @@ struct Broadphase final : btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) override;
 };
 
+// Hands Bullet's solver the bodies, contacts and joints island by island, gathered into batches
+// and ordered exactly as Bullet's own callback does, but reads each joint's island once a step:
+// Bullet's sort reads it again at every compare, and for every island it walks every joint (and
+// both its bodies), which with dozens of ragdolls and a crowd's many islands comes to thousands
+// of scattered reads a step.
+class IslandBatcher final : public btSimulationIslandManager::IslandCallback {
+public:
+  // objects: how many collision objects the world has (island ids are below it).
+  void setup(btConstraintSolver& solver, const btContactSolverInfo& info, btDispatcher& dispatcher, btIDebugDraw* draw,
+             const btAlignedObjectArray<btTypedConstraint*>& joints, int objects);
+  void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                     int islandId) override;
+  void solveRest();  // the last batch
+
+private:
+  struct Keyed {
+    int island;
+    btTypedConstraint* joint;
+  };
+  struct Range {
+    int first = -1, count = 0;
+  };
+  btConstraintSolver* solver_ = nullptr;
+  const btContactSolverInfo* info_ = nullptr;
+  btDispatcher* dispatcher_ = nullptr;
+  btIDebugDraw* draw_ = nullptr;
+  btAlignedObjectArray<Keyed> sorted_;  // the joints by island
+  btAlignedObjectArray<Range> ranges_;  // where each island's joints are in sorted_
+  btAlignedObjectArray<btCollisionObject*> bodies_;
+  btAlignedObjectArray<btPersistentManifold*> manifolds_;
+  btAlignedObjectArray<btTypedConstraint*> constraints_;
+};
+
 // Two things Bullet does every step for nothing here:
 //   - no body sweeps against tunnelling (none sets a motion threshold for it), so no predictive
 //     contact forms, yet every body's next pose would be predicted for one;
 //   - a body that meets nothing, once the broadphase has settled it in its fixed tree, keeps
-//     bounds that nothing reads, yet they would be worked out again (a ragdoll's every part).
+//     bounds that nothing reads, yet they would be worked out again (a ragdoll's every part);
+// and the solver is handed its islands by IslandBatcher.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
@@ -44,6 +79,10 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
 
 protected:
   void createPredictiveContacts(btScalar timeStep) override;
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+private:
+  IslandBatcher islands_;
 };
 
 }  // namespace detail

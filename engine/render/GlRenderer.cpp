@@ -51,30 +51,45 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
+layout(location = 3) in float aCode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-flat out float vMode;
+flat out int vMode;
+flat out int vUnit;
 void main() {
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
-  vMode = aMode;
+  int code = int(aCode + 0.5);
+  vUnit = code / 4;
+  vMode = code - vUnit * 4;
 }
 )";
 
 // Mode 0: an RGBA texture tinted by the colour; 1: glyph coverage in the red channel; 2: the
-// colour alone, so plain rectangles join whatever texture's run they fall in.
+// colour alone, so plain rectangles draw among any texture's items. A sampler array takes only
+// constant indices, hence the switch; none of the textures has mipmaps, so level 0 is what
+// texture() would read too.
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-flat in float vMode;
-uniform sampler2D uTexture;
+flat in int vMode;
+flat in int vUnit;
+uniform sampler2D uTextures[8];
 out vec4 fragColor;
+#define UNIT(i) case i: return textureLod(uTextures[i], vUv, 0.0);
+vec4 texel() {
+  switch (vUnit) { UNIT(0) UNIT(1) UNIT(2) UNIT(3) UNIT(4) UNIT(5) UNIT(6) UNIT(7) }
+  return vec4(1.0);
+}
 void main() {
-  vec4 t = texture(uTexture, vUv);
-  fragColor = vMode > 1.5 ? vColor : vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+  if (vMode == 2) {
+    fragColor = vColor;
+    return;
+  }
+  vec4 t = texel();
+  fragColor = vMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
 )";
 
@@ -93,7 +108,7 @@ unsigned makeTexture(int w, int h, GLenum format, const void* pixels) {
 
 }  // namespace
 
-GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh) {
+GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& nextRegion) {
   MeshBuffers m;
   m.bounds = boundsOf(mesh);
   m.closed = mesh.closed;
@@ -102,28 +117,28 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh) {
   for (std::size_t v = 0; v < mesh.positions.size(); ++v)
     interleaved.insert(interleaved.end(), {mesh.positions[v].x, mesh.positions[v].y, mesh.positions[v].z, mesh.normals[v].x,
                                            mesh.normals[v].y, mesh.normals[v].z});
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glGenBuffers(1, &m.indices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)), mesh.indices.data(), GL_STATIC_DRAW);
   m.indexCount = static_cast<int>(mesh.indices.size());
-  glGenBuffers(1, &m.instances);
-  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-  constexpr GLsizei stride = sizeof(MeshInstance);
-  for (int row = 0; row < 3; ++row)
-    glVertexAttribPointer(static_cast<GLuint>(2 + row), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, rows) + static_cast<std::size_t>(row) * sizeof(glm::vec4)));
-  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, color)));
-  for (GLuint a = 2; a <= 5; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    m.region[static_cast<std::size_t>(pass)] = nextRegion++;
+    unsigned& vao = m.vao[static_cast<std::size_t>(pass)];
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    if (pass == 0)
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)), mesh.indices.data(), GL_STATIC_DRAW);
+    // The instance rows are pointed at the frame's upload once it has room (pointVertexArrays).
+    for (GLuint attribute = 2; attribute <= 5; ++attribute) {
+      glEnableVertexAttribArray(attribute);
+      glVertexAttribDivisor(attribute, 1);
+    }
   }
   return m;
 }
@@ -135,25 +150,25 @@ GlRenderer::GlRenderer(const std::string& fontPath)
       uiShader_(kUiVertex, kUiFragment) {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuRasteriser_ = name && std::string_view(name).find("llvmpipe") != std::string_view::npos;
+  std::size_t regions = 0;
   for (int i = 0; i < kMeshCount; ++i) {
     const auto shape = static_cast<Mesh>(i);
-    for (int level = 0; level < detailLevels(shape); ++level) meshes_[static_cast<std::size_t>(i)].push_back(upload(buildMesh(shape, level)));
+    for (int level = 0; level < detailLevels(shape); ++level)
+      meshes_[static_cast<std::size_t>(i)].push_back(upload(buildMesh(shape, level), regions));
   }
+  meshRegions_ = regions;
+  uiRegion_ = regions++;
+  counts_.resize(regions);
+  std::vector<std::size_t> strides(uiRegion_, sizeof(MeshInstance));
+  strides.push_back(sizeof(UiVertex));
+  frameUpload_.emplace(std::move(strides));
   glGenVertexArrays(1, &uiVao_);
   glBindVertexArray(uiVao_);
-  glGenBuffers(1, &uiVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  white_ = texture_ = makeTexture(1, 1, GL_RGBA, white);
+  for (GLuint attribute = 0; attribute <= 3; ++attribute) glEnableVertexAttribArray(attribute);
   glBindVertexArray(0);
+  // The one GL_ARRAY_BUFFER from here on: nothing else binds one, so it is bound for good.
+  glGenBuffers(1, &streamVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   // What never changes from frame to frame is set once.
   for (const Shader* shader : {&smoothMeshShader_, &flatMeshShader_}) {
     shader->use();
@@ -161,7 +176,10 @@ GlRenderer::GlRenderer(const std::string& fontPath)
     shader->set("uAmbient", 0.45f);
   }
   uiShader_.use();
-  uiShader_.set("uTexture", 0);
+  std::array<GLint, kUiTextureUnits> units;
+  for (int unit = 0; unit < kUiTextureUnits; ++unit) units[static_cast<std::size_t>(unit)] = unit;
+  glUniform1iv(uiShader_.uniform("uTextures"), kUiTextureUnits, units.data());
+  program_ = uiShader_.id();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -170,18 +188,17 @@ GlRenderer::~GlRenderer() {
     for (auto& m : levels) {
       glDeleteBuffers(1, &m.vertices);
       glDeleteBuffers(1, &m.indices);
-      glDeleteBuffers(1, &m.instances);
-      glDeleteVertexArrays(1, &m.vao);
+      glDeleteVertexArrays(kPasses, m.vao.data());
     }
-  glDeleteBuffers(1, &uiVbo_);
+  glDeleteBuffers(1, &streamVbo_);
   glDeleteVertexArrays(1, &uiVao_);
-  glDeleteTextures(1, &white_);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [sheet, id] : fontTextures_) glDeleteTextures(1, &id);
 }
 
 void GlRenderer::draw(const DrawList& list, int width, int height) {
   drawCalls_ = instancesDrawn_ = 0;
+  ++frame_;
   // Nothing else draws with this context, so what was set last frame still holds.
   if (const glm::ivec2 size{width, height}; size != viewport_) {
     glViewport(0, 0, width, height);
@@ -191,25 +208,27 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     clearColor_ = bg;
   }
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
   const glm::mat4 viewProj = list.camera.projection * list.camera.view;
   const MeshView view{Frustum(viewProj), viewProj, list.camera.projection[1][1] * static_cast<float>(height) / 2};
-  drawMeshes(list.opaque, view, true);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  drawMeshes(list.transparent, view, false);  // a see-through solid shows its far side
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
-  setCulling(false);
-
+  gatherMeshes(list, view);
   const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   uiVertices_.clear();
   uiBatches_.clear();
   addLabels(list, viewProj, screen);
-  drawUi(list.ui, screen);
+  addUi(list.ui, screen);
+  uploadFrame();
+
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  drawPass(kOpaque, viewProj, true);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  drawPass(kTransparent, viewProj, false);  // a see-through solid shows its far side
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  setCulling(false);
+  drawUi(screen);
 }
 
 void GlRenderer::useProgram(const Shader& shader) {
@@ -230,42 +249,96 @@ void GlRenderer::bindVertexArray(unsigned vao) {
   vao_ = vao;
 }
 
-void GlRenderer::drawMeshes(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, bool cullBackFaces) {
+// A region that turns out too small has its instances counted but not kept: the regions then
+// grow, and the frame's instances are gathered again into their new places.
+void GlRenderer::gatherMeshes(const DrawList& list, const MeshView& view) {
+  FrameUpload& upload = *frameUpload_;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::fill(counts_.begin(), counts_.begin() + static_cast<std::ptrdiff_t>(meshRegions_), 0);
+    gatherPass(list.opaque, view, kOpaque);
+    gatherPass(list.transparent, view, kTransparent);
+    bool fits = true;
+    for (std::size_t r = 0; r < meshRegions_; ++r) fits = fits && counts_[r] <= upload.capacity(r);
+    if (fits) return;
+    counts_[uiRegion_] = 0;
+    upload.fit(counts_);
+    pointVertexArrays();
+  }
+}
+
+void GlRenderer::gatherPass(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, Pass pass) {
+  FrameUpload& upload = *frameUpload_;
   for (int i = 0; i < kMeshCount; ++i) {
-    std::vector<MeshBuffers>& levels = meshes_[static_cast<std::size_t>(i)];
-    for (auto& v : visible_) v.clear();
-    bool mirrored = false, any = false;
+    const std::vector<MeshBuffers>& levels = meshes_[static_cast<std::size_t>(i)];
+    bool mirrored = false;
     for (const MeshInstance& m : lists[static_cast<std::size_t>(i)])
       if (const glm::mat4 model = m.model(); !view.frustum.outside(model, levels.front().bounds)) {
         const int level = levels.size() > 1 ? roundDetailFor(projectedRadius(model, kRoundRadius, view.viewProjection, view.pixelsAtUnitDepth)) : 0;
-        visible_[static_cast<std::size_t>(level)].push_back(m);
+        const std::size_t region = levels[static_cast<std::size_t>(level)].region[pass];
+        if (const std::size_t n = counts_[region]++; n < upload.capacity(region)) upload.put(region, n, m);
         mirrored = mirrored || glm::determinant(glm::mat3(model)) < 0;
-        any = true;
       }
-    if (!any) continue;
+    mirrored_[pass][static_cast<std::size_t>(i)] = mirrored;
+  }
+}
+
+void GlRenderer::uploadFrame() {
+  counts_[uiRegion_] = uiVertices_.size();
+  if (std::all_of(counts_.begin(), counts_.end(), [](std::size_t n) { return n == 0; })) return;
+  FrameUpload& upload = *frameUpload_;
+  // Only the UI's region, the last, can outgrow its room here: the instances before it stay put.
+  if (upload.fit(counts_)) pointVertexArrays();
+  upload.write(uiRegion_, uiVertices_);
+  // A whole new store each frame: the driver can hand out fresh memory instead of waiting for
+  // last frame's draws to finish reading the old one.
+  const std::span<const std::byte> bytes = upload.bytes();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+}
+
+// Each vertex array reads its region of the upload; called whenever the regions move.
+void GlRenderer::pointVertexArrays() {
+  const FrameUpload& upload = *frameUpload_;
+  const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+  constexpr GLsizei stride = sizeof(MeshInstance);
+  for (const auto& levels : meshes_)
+    for (const MeshBuffers& mesh : levels)
+      for (int pass = 0; pass < kPasses; ++pass) {
+        bindVertexArray(mesh.vao[static_cast<std::size_t>(pass)]);
+        const std::size_t base = upload.offset(mesh.region[static_cast<std::size_t>(pass)]);
+        for (std::size_t row = 0; row < 3; ++row)
+          glVertexAttribPointer(static_cast<GLuint>(2 + row), 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(MeshInstance, rows) + row * sizeof(glm::vec4)));
+        glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(base + offsetof(MeshInstance, color)));
+      }
+  bindVertexArray(uiVao_);
+  const std::size_t base = upload.offset(uiRegion_);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 2 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 4 * sizeof(float)));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 8 * sizeof(float)));
+}
+
+void GlRenderer::drawPass(Pass pass, const glm::mat4& viewProjection, bool cullBackFaces) {
+  for (int i = 0; i < kMeshCount; ++i) {
+    const std::vector<MeshBuffers>& levels = meshes_[static_cast<std::size_t>(i)];
+    if (std::none_of(levels.begin(), levels.end(), [&](const MeshBuffers& m) { return counts_[m.region[pass]] > 0; })) continue;
     // The back faces of an opaque solid are hidden behind its front ones, and culling them
     // halves what is rasterised. A mirrored instance turns its winding inside out, so its
     // mesh kind keeps both sides this frame.
-    setCulling(cullBackFaces && levels.front().closed && !mirrored);
+    setCulling(cullBackFaces && levels.front().closed && !mirrored_[pass][static_cast<std::size_t>(i)]);
     const bool flat = levels.front().flat;
     const Shader& shader = flat ? flatMeshShader_ : smoothMeshShader_;
     useProgram(shader);
-    if (std::optional<glm::mat4>& set = viewProj_[flat ? 1 : 0]; set != view.viewProjection) {
-      shader.set("uViewProj", view.viewProjection);
-      set = view.viewProjection;
+    if (std::optional<glm::mat4>& set = viewProj_[flat ? 1 : 0]; set != viewProjection) {
+      shader.set("uViewProj", viewProjection);
+      set = viewProjection;
     }
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-      const std::vector<MeshInstance>& shown = visible_[level];
-      if (shown.empty()) continue;
-      MeshBuffers& mesh = levels[level];
-      bindVertexArray(mesh.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-      // A whole new store each frame: the driver can hand out fresh memory instead of waiting
-      // for last frame's draws to finish reading the old one.
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shown.size() * sizeof(MeshInstance)), shown.data(), GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(shown.size()));
+    for (const MeshBuffers& mesh : levels) {
+      const auto shown = static_cast<GLsizei>(counts_[mesh.region[pass]]);
+      if (shown == 0) continue;
+      bindVertexArray(mesh.vao[pass]);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, shown);
       ++drawCalls_;
-      instancesDrawn_ += static_cast<int>(shown.size());
+      instancesDrawn_ += shown;
       if (cpuRasteriser_) glFlush();
     }
   }
@@ -301,34 +374,52 @@ void GlRenderer::addGlyphs(glm::vec2 offset, const Color& c) {
 }
 
 void GlRenderer::addQuad(float x0, float y0, float x1, float y1, glm::vec4 uv, const Color& c, UiMode mode) {
-  if (uiBatches_.empty()) uiBatches_.push_back({0, 0, 0});
-  const float m = static_cast<float>(mode);
+  if (uiBatches_.empty()) uiBatches_.push_back({0, 0});
+  const float m = static_cast<float>((mode == UiMode::Plain ? 0 : uiUnit_) * 4 + static_cast<int>(mode));
   const UiVertex a{x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a, m}, b{x1, y0, uv.z, uv.y, c.r, c.g, c.b, c.a, m},
       d{x1, y1, uv.z, uv.w, c.r, c.g, c.b, c.a, m}, e{x0, y1, uv.x, uv.w, c.r, c.g, c.b, c.a, m};
   uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
   uiBatches_.back().count += 6;
 }
 
-// The quads that follow sample `texture`: the current run goes on if it has none of its own yet.
+// The quads that follow sample `texture`, on a unit of the current run: the one it is bound to
+// already if that is free in the run, else the free unit drawn with longest ago. A run whose
+// units are all taken ends there.
 void GlRenderer::useTexture(unsigned texture) {
-  if (!uiBatches_.empty() && (uiBatches_.back().texture == texture || uiBatches_.back().texture == 0)) {
-    uiBatches_.back().texture = texture;
+  if (uiBatches_.empty()) uiBatches_.push_back({0, 0});
+  std::array<unsigned, kUiTextureUnits>& wanted = uiBatches_.back().textures;
+  int pick = -1;
+  for (int unit = 0; unit < kUiTextureUnits; ++unit) {
+    const auto u = static_cast<std::size_t>(unit);
+    if (wanted[u] == texture || (wanted[u] == 0 && unitTextures_[u] == texture)) {
+      pick = unit;
+      break;
+    }
+    if (wanted[u] == 0 && (pick < 0 || unitLastUsed_[u] < unitLastUsed_[static_cast<std::size_t>(pick)])) pick = unit;
+  }
+  if (pick < 0) {
+    uiBatches_.push_back({static_cast<int>(uiVertices_.size()), 0});
+    useTexture(texture);
     return;
   }
-  uiBatches_.push_back({texture, static_cast<int>(uiVertices_.size()), 0});
+  wanted[static_cast<std::size_t>(pick)] = texture;
+  uiUnit_ = pick;
 }
 
-void GlRenderer::drawUi(const std::vector<UiItem>& items, glm::vec2 screen) {
+void GlRenderer::addUi(const std::vector<UiItem>& items, glm::vec2 screen) {
   for (const UiItem& item : items) {
     if (item.kind == UiItem::Kind::Text) {
       addText(item, screen);
       continue;
     }
-    if (item.texture.key) useTexture(textureFor(item.texture));
     if (item.rect.z <= 0 || item.rect.w <= 0) continue;
+    if (item.texture.key) useTexture(textureFor(item.texture));
     addQuad(item.rect.x, item.rect.y, item.rect.x + item.rect.z, item.rect.y + item.rect.w, item.uv, item.color,
             item.texture.key ? UiMode::Tinted : UiMode::Plain);
   }
+}
+
+void GlRenderer::drawUi(glm::vec2 screen) {
   if (uiVertices_.empty()) return;
   useProgram(uiShader_);
   if (screen != uiScreen_) {
@@ -336,11 +427,13 @@ void GlRenderer::drawUi(const std::vector<UiItem>& items, glm::vec2 screen) {
     uiScreen_ = screen;
   }
   bindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
   for (const UiBatch& batch : uiBatches_) {
     if (batch.count == 0) continue;
-    bindTexture(batch.texture ? batch.texture : white_);
+    for (int unit = 0; unit < kUiTextureUnits; ++unit)
+      if (const unsigned t = batch.textures[static_cast<std::size_t>(unit)]) {
+        bindTexture(unit, t);
+        unitLastUsed_[static_cast<std::size_t>(unit)] = frame_;
+      }
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++drawCalls_;
   }
@@ -353,25 +446,42 @@ void GlRenderer::addText(const UiItem& item, glm::vec2 screen) {
   addGlyphs({0, 0}, item.color);
 }
 
-void GlRenderer::bindTexture(unsigned texture) {
-  if (texture == texture_) return;
+void GlRenderer::bindTexture(int unit, unsigned texture) {
+  if (unitTextures_[static_cast<std::size_t>(unit)] == texture) return;
+  if (unit != activeUnit_) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    activeUnit_ = unit;
+  }
   glBindTexture(GL_TEXTURE_2D, texture);
-  texture_ = texture;
+  unitTextures_[static_cast<std::size_t>(unit)] = texture;
 }
 
-// A new texture is left bound.
+// A new texture is made on the active unit and left bound there.
+unsigned GlRenderer::newTexture(int w, int h, unsigned format, const void* pixels) {
+  const unsigned id = makeTexture(w, h, format, pixels);
+  unitTextures_[static_cast<std::size_t>(activeUnit_)] = id;
+  return id;
+}
+
+// A deleted texture leaves the units it was bound to.
+void GlRenderer::forgetTexture(unsigned texture) {
+  glDeleteTextures(1, &texture);
+  for (unsigned& bound : unitTextures_)
+    if (bound == texture) bound = 0;
+}
+
 unsigned GlRenderer::textureFor(const TextureView& t) {
   GpuTexture& g = textures_[t.key];
   if (g.id && g.version == t.version) return g.id;
-  if (g.id) glDeleteTextures(1, &g.id);
-  g.id = texture_ = makeTexture(t.width, t.height, GL_RGBA, t.rgba);
+  if (g.id) forgetTexture(g.id);
+  g.id = newTexture(t.width, t.height, GL_RGBA, t.rgba);
   g.version = t.version;
   return g.id;
 }
 
 unsigned GlRenderer::fontTexture(const FontAtlas::Sheet& sheet) {
   unsigned& id = fontTextures_[&sheet];
-  if (!id) id = texture_ = makeTexture(sheet.width, sheet.height, GL_RED, sheet.pixels.data());
+  if (!id) id = newTexture(sheet.width, sheet.height, GL_RED, sheet.pixels.data());
   return id;
 }
 

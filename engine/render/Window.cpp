@@ -50,7 +50,13 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+// A page's canvas is shown when the frame's callback returns; SDL's swap there only asks the
+// browser whether the context was lost, one more call into it a frame.
+void Window::swap() {
+#ifndef __EMSCRIPTEN__
+  SDL_GL_SwapWindow(window_);
+#endif
+}
 
 int Window::width() const {
   int w = 0, h = 0;

@@ -225,6 +225,24 @@ TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
   EXPECT_FALSE(joint.connected());
 }
 
+// Every hanging arm is an island of its own, and there are more of them than the solver takes in
+// one batch: each island's joint must still reach the solver, once, whichever batch it falls in.
+TEST_F(RigidbodyTest, EveryIslandsJointsHoldAcrossTheSolversBatches) {
+  std::vector<Joint*> joints;
+  for (int i = 0; i < 150; ++i) {
+    Rigidbody& top = ball("top", {float(i) * 3, 5, 0});
+    top.isKinematic = true;
+    joints.push_back(&hangArm(*this, top, {float(i) * 3 + 1, 5, 0}));
+  }
+  step(100);
+  for (std::size_t i = 0; i < joints.size(); ++i) {
+    const glm::vec3 point(float(i) * 3 + 0.5f, 5, 0);
+    const glm::vec3 arm = joints[i]->transform().position();
+    EXPECT_NEAR(glm::distance(arm, point), 0.5f, 0.03f) << "arm " << i;
+    EXPECT_LT(arm.y, 4.9f) << "arm " << i;
+  }
+}
+
 // A chain whose joints take fewer solver passes of their own than the world's stretches further
 // under a jolt, and one with more holds tighter.
 // Joints between kinematic parts hold nothing and are passed over step after step; as some go

@@ -1,8 +1,8 @@
 // Runs before the game's own code: the command line from the query string, the saved data
-// folder from IndexedDB, trace lines to the console and the page, and when saves are flushed.
+// folder from IndexedDB, trace lines to the page, and when saves are flushed.
 'use strict';
 
-var page = globalThis.swarmclimbPage;  // from index.html: the loading bar and the trace list
+var page = globalThis.swarmclimbPage;  // from index.html: the loading bar and the trace
 
 // "?autoplay&levels=2&seed=7" is "--autoplay --levels 2 --seed 7".
 Module.arguments = [];
