@@ -231,7 +231,7 @@ TEST_F(RigidbodyTest, EveryIslandsJointsHoldAcrossTheSolversBatches) {
   std::vector<Joint*> joints;
   for (int i = 0; i < 150; ++i) {
     Rigidbody& top = ball("top", {float(i) * 3, 5, 0});
-    top.isKinematic = true;
+    top.setKinematic(true);
     joints.push_back(&hangArm(*this, top, {float(i) * 3 + 1, 5, 0}));
   }
   step(100);
@@ -567,6 +567,66 @@ TEST_F(InertPartTest, IdleJointFormsOnceAnythingLetsItHold) {
   other.setKinematic(false);
   step();
   EXPECT_TRUE(joint.connected()) << "needed again";
+}
+
+// An idle part is left alone step after step, until a change to it, made without using the
+// body's methods, brings it in at the next step: from then on it has the speed of its moves.
+TEST_F(InertPartTest, ChangeToAnIdlePartActsAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> change;
+  };
+  const Case cases[] = {
+      {"its collider turned solid", [](Rigidbody& rb) { rb.getComponent<SphereCollider>()->setTrigger(false); }},
+      {"its collider made solid by the field visitor", [](Rigidbody& rb) {
+         struct Solid final : FieldVisitor {
+           void visit(const FieldDesc& f) override {
+             if (f.name == std::string("isTrigger")) *static_cast<bool*>(f.value) = false;
+           }
+         } solid;
+         rb.getComponent<SphereCollider>()->fields(solid);
+       }},
+      {"moved to a layer that meets others", [](Rigidbody& rb) { rb.gameObject().setLayer(0); }},
+      {"made inactive, made solid, made active again", [](Rigidbody& rb) {
+         rb.gameObject().setActive(false);
+         rb.getComponent<SphereCollider>()->setTrigger(false);
+         rb.gameObject().setActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& rb = part("part", {0, 0, 0});
+    step(3);
+    c.change(rb);
+    step();
+    rb.transform().setPosition({0.1f, 0, 0});
+    step();
+    EXPECT_NEAR(rb.velocity().x, 0.1f / 0.02f, 1e-3f) << c.name;
+    world.destroyImmediate(rb.gameObject());
+  }
+  Rigidbody& rb = part("part", {0, 0, 0});
+  step(3);
+  rb.setUseGravity(true);
+  rb.setKinematic(false);
+  step(10);
+  EXPECT_LT(rb.transform().position().y, -0.05f) << "turned simulated: falls";
+}
+
+// A collider on a child of an idle part follows that child: moved by hand, it moves the part's
+// centre of mass at the next step.
+TEST_F(InertPartTest, ColliderMovedUnderAnIdlePartReshapesItAtTheNextStep) {
+  GameObject& go = object("part", {0, 0, 0});
+  go.setLayer(physics.layers().find("Parts"));
+  auto& rb = go.addComponent<Rigidbody>();
+  rb.setKinematic(true);
+  GameObject& hand = object("hand", {1, 0, 0}, &go.transform());
+  hand.setLayer(physics.layers().find("Parts"));
+  hand.addComponent<SphereCollider>().setTrigger(true);
+  step(3);
+  ASSERT_NEAR(rb.worldCenterOfMass().x, 1.0f, 1e-5f);
+  hand.transform().setLocalPosition({3, 0, 0});
+  step();
+  EXPECT_NEAR(rb.worldCenterOfMass().x, 3.0f, 1e-5f);
+  EXPECT_EQ(physics.load().bodies, 0) << "still idle";
 }
 
 }  // namespace physics_test
