@@ -194,7 +194,7 @@ std::vector<HazardView> Bot::hazards(const CrowdView& crowd) const {
     const ObstacleCtrl* o = ref.get();
     if (!o || !o->gameObject().activeInHierarchy()) continue;
     const auto* box = o->getComponent<engine::BoxCollider>();
-    const float half = box ? box->size.x * 0.5f : 0.8f;
+    const float half = box ? box->size().x * 0.5f : 0.8f;
     const glm::vec3 p = whenReached(*o, crowd);
     out.push_back({HazardView::Kind::Obstacle, p.x, p.y, half, 0});
   }

@@ -19,7 +19,7 @@ void print(const engine::GameObject& go, const engine::CollisionLayers& layers, 
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   out << indent << go.name;
   if (!go.activeSelf()) out << " (inactive)";
-  if (go.layer != 0) out << " layer=" << (layers.name(go.layer).empty() ? std::to_string(go.layer) : layers.name(go.layer));
+  if (go.layer() != 0) out << " layer=" << (layers.name(go.layer()).empty() ? std::to_string(go.layer()) : layers.name(go.layer()));
   out << '\n';
   for (auto& c : go.components()) {
     auto fields = engine::writeFields([&](engine::FieldVisitor& v) { c->fields(v); }, describe);

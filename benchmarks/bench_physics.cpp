@@ -83,14 +83,14 @@ struct EngineScene {
       go.setActive(false);
       go.transform().setPosition(startOf(i));
       auto& rb = go.addComponent<engine::Rigidbody>();
-      rb.useGravity = false;
-      rb.angularDrag = kAngularDrag;
+      rb.setUseGravity(false);
+      rb.setAngularDrag(kAngularDrag);
       auto& capsule = go.addComponent<engine::CapsuleCollider>();
-      capsule.radius = 0.25f;
-      capsule.height = 0.5f;
+      capsule.setRadius(0.25f);
+      capsule.setHeight(0.5f);
       crowd->members.push_back(&rb);
       if (withParts) {
-        go.layer = kCrowdLayer;
+        go.setLayer(kCrowdLayer);
         go.addComponent<Member>();
         addParts(go);
       }
@@ -101,12 +101,12 @@ struct EngineScene {
   void addParts(engine::GameObject& climber) {
     for (const glm::vec3& spot : kPartSpots) {
       auto& part = world.createObject("part", &climber.transform());
-      part.layer = kPartLayer;
+      part.setLayer(kPartLayer);
       part.transform().setLocalPosition(spot);
-      part.addComponent<engine::Rigidbody>().isKinematic = true;
+      part.addComponent<engine::Rigidbody>().setKinematic(true);
       auto& sphere = part.addComponent<engine::SphereCollider>();
-      sphere.radius = kPartRadius;
-      sphere.isTrigger = true;
+      sphere.setRadius(kPartRadius);
+      sphere.setTrigger(true);
     }
   }
 

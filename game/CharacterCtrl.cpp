@@ -18,10 +18,10 @@ void CharacterCtrl::activateRagdoll(bool activate) {
   for (auto& part : bodyparts) {
     engine::Collider* collider = part.get();
     if (!collider) continue;
-    collider->isTrigger = !activate;
+    collider->setTrigger(!activate);
     if (engine::Rigidbody* body = collider->attachedRigidbody()) {
-      body->isKinematic = !activate;
-      body->useGravity = activate;
+      body->setKinematic(!activate);
+      body->setUseGravity(activate);
     }
   }
   if (engine::Animator* a = anim.get()) a->setEnabled(!activate);

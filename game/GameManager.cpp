@@ -92,8 +92,8 @@ void GameManager::settle(const Snapshot& before) {
 void GameManager::promote(PlayerController& leader) {
   for (auto& m : playercrowd) m->camc = leader.camc;
   if (engine::Rigidbody* rb = leader.body()) {
-    rb->mass *= kFollowerMassShare;
-    rb->drag *= kFollowerDragShare;
+    rb->setMass(rb->mass() * kFollowerMassShare);
+    rb->setDrag(rb->drag() * kFollowerDragShare);
   }
 }
 
@@ -128,8 +128,8 @@ void GameManager::addtoplayer(int num) {
     ++unjoined_;
     member.gameObject().name += std::to_string(i);
     if (engine::Rigidbody* rb = member.body(); rb && leaderBody) {
-      rb->mass = leaderBody->mass / kFollowerMassShare;
-      rb->drag = leaderBody->drag / kFollowerDragShare;
+      rb->setMass(leaderBody->mass() / kFollowerMassShare);
+      rb->setDrag(leaderBody->drag() / kFollowerDragShare);
     }
     member.camc = leader.camc;
     if (pressing)

@@ -63,7 +63,7 @@ void PlayerController::climbOver(glm::vec3 position, float step) {
   engine::Rigidbody* rb = body();
   if (!climbover) {
     if (CharacterCtrl* c = character.get()) c->lift();
-    if (rb) rb->constraints = kOnTopConstraints;
+    if (rb) rb->setConstraints(kOnTopConstraints);
     climbover = true;
     GameManager* gm = GameManager::live();
     if (gm && !gm->topreached) gm->reachedTop();
@@ -126,7 +126,7 @@ void PlayerController::Die(bool hard) {
   // so it must no longer shove the living crowd (or be touched by what it passes). Kinematic and
   // without a collider, it simply goes where its moves take it, outside the physics world.
   if (engine::Collider* body = maincol.get()) body->setEnabled(false);
-  if (engine::Rigidbody* rb = this->body()) rb->isKinematic = true;
+  if (engine::Rigidbody* rb = this->body()) rb->setKinematic(true);
 }
 
 void PlayerController::Won() {

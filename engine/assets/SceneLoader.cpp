@@ -106,7 +106,7 @@ GameObject& SceneLoader::buildObject(const json& entry, Transform* parent, Scope
     else if (layer.is_string() && layerByName_) index = layerByName_(layer.get<std::string>());
     else if (layer.is_string() && layer.get<std::string>() == "Default") index = 0;
     if (!index || *index < 0 || *index > 31) throw LoadError(where + ".layer: unknown layer " + platform::files::jsonExcerpt(layer));
-    go->layer = *index;
+    go->setLayer(*index);
   }
 
   if (entry.contains("components")) {

@@ -100,6 +100,9 @@ public:
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  // On a live object whose layer changed, or that a component joined or left: for systems that
+  // keep what they found on the object.
+  virtual void onObjectChanged() {}
 
 private:
   friend class GameObject;

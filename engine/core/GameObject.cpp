@@ -22,7 +22,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
-  ++componentsVersion_;
+  componentsChanged();
   if (state_ == State::Live) {
     world_->registerComponent(c);
     if (activeInHierarchy_) {
@@ -33,6 +33,19 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     }
   }
   return c;
+}
+
+void GameObject::componentsChanged() {
+  ++componentsVersion_;
+  if (state_ != State::Live) return;
+  for (auto& c : components_) c->onObjectChanged();
+}
+
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (state_ != State::Live) return;
+  for (auto& c : components_) c->onObjectChanged();
 }
 
 Component* GameObject::getComponent(std::string_view typeName) const {

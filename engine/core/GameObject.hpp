@@ -27,7 +27,9 @@ public:
   ~GameObject() override;
 
   std::string name;
-  int layer = 0;
+
+  int layer() const { return layer_; }
+  void setLayer(int layer);
 
   World& world() const { return *world_; }
   State state() const { return state_; }
@@ -80,8 +82,11 @@ private:
   friend class SceneManager;
   friend class Transform;
   void refreshActive(bool parentActive);
+  // A component joined or left: counted, and told to the components of a live object.
+  void componentsChanged();
 
-  // Beside the public layer, so that no padding is left between them.
+  // Beside the layer, so that no padding is left between them.
+  int layer_ = 0;
   State state_;
   World* world_;
   Transform* transform_ = nullptr;

@@ -157,7 +157,7 @@ std::size_t countTree(const GameObject& go) {
 
 GameObject& cloneTree(World& world, GameObject& original, Transform* parent, Remap& remap, std::vector<Copy>& copies) {
   GameObject& clone = world.createStaged(original.name, parent, original.components().size());
-  clone.layer = original.layer;
+  clone.setLayer(original.layer());
   if (!original.activeSelf()) clone.setActive(false);
   clone.transform().reserveChildren(original.transform().children().size());
   remap.add(original.id(), clone.id());

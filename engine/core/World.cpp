@@ -193,7 +193,7 @@ void World::destroyComponentNow(Component& c) {
   if (auto* b = c.asBehaviour()) forget(*b);
   auto& list = go.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-  if (it != list.end()) list.erase(it), ++go.componentsVersion_;
+  if (it != list.end()) list.erase(it), go.componentsChanged();
 }
 
 void World::destroyTree(GameObject& root) {

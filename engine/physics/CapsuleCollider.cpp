@@ -8,17 +8,21 @@ namespace engine {
 
 void CapsuleCollider::fields(FieldVisitor& v) {
   Collider::fields(v);
-  v.field("radius", radius);
-  v.field("height", height);
-  v.field("direction", direction);
+  v.field("radius", radius_);
+  v.field("height", height_);
+  v.field("direction", direction_);
 }
+
+void CapsuleCollider::setRadius(float radius) { radius_ = radius, changed(); }
+void CapsuleCollider::setHeight(float height) { height_ = height, changed(); }
+void CapsuleCollider::setDirection(int axis) { direction_ = axis, changed(); }
 
 CapsuleCollider::Scaled CapsuleCollider::scaled(glm::vec3 scale) const {
   const glm::vec3 s = glm::abs(scale);
-  const int axis = direction >= 0 && direction <= 2 ? direction : 1;  // a bad value falls back to Y
+  const int axis = direction_ >= 0 && direction_ <= 2 ? direction_ : 1;  // a bad value falls back to Y
   const float across = axis == 0 ? glm::max(s.y, s.z) : axis == 1 ? glm::max(s.x, s.z) : glm::max(s.x, s.y);
-  const float r = radius * across;
-  return {axis, r, glm::max(0.0f, height * s[axis] - 2.0f * r)};
+  const float r = radius_ * across;
+  return {axis, r, glm::max(0.0f, height_ * s[axis] - 2.0f * r)};
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(glm::vec3 scale) const {

@@ -6,16 +6,22 @@ namespace engine {
 class CapsuleCollider final : public Collider {
   SWARM_COMPONENT(CapsuleCollider)
 
-  float radius = 0.5f;
-  float height = 2.0f;  // end to end, caps included; never shorter than the diameter
-  int direction = 1;    // axis: 0 = X, 1 = Y, 2 = Z
+  float radius() const { return radius_; }
+  void setRadius(float radius);
+  float height() const { return height_; }  // end to end, caps included; never shorter than the diameter
+  void setHeight(float height);
+  int direction() const { return direction_; }  // axis: 0 = X, 1 = Y, 2 = Z
+  void setDirection(int axis);
 
   void fields(FieldVisitor& v) override;
-  ShapeParams shapeParams() const override { return {radius, height, float(direction), 0.0f}; }
+  ShapeParams shapeParams() const override { return {radius_, height_, float(direction_), 0.0f}; }
   std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale) const override;
   float volume(glm::vec3 scale) const override;
 
 private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
   struct Scaled {
     int axis;
     float radius;

@@ -9,9 +9,20 @@
 namespace engine {
 
 void Collider::fields(FieldVisitor& v) {
-  v.field("center", center);
-  v.field("isTrigger", isTrigger);
+  v.field("center", center_);
+  v.field("isTrigger", isTrigger_);
+  changed();  // the visitor may write these and the shape's fields
 }
+
+void Collider::changed() {
+  if (record_) world().system<PhysicsWorld>()->note(*record_);
+}
+
+void Collider::setCenter(glm::vec3 center) { center_ = center, changed(); }
+void Collider::setTrigger(bool on) { isTrigger_ = on, changed(); }
+
+// The layer is one of its settings; the behaviours on its object decide whether it listens.
+void Collider::onObjectChanged() { changed(); }
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (record_) return attached_;

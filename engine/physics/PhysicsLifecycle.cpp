@@ -65,6 +65,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   ++bodiesVersion_;
   b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
+  note(b);
   reattachBelow(rb.transform());
   // Joins Bullet's world whole at the next step or use (shapeDirty): a body whose colliders
   // arrive one by one enters once, and leaving Bullet's world costs a walk over all its pairs.
@@ -120,6 +121,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
 // at the next step. A body's index is at most its slot: only bodies before it have left since
 // the slots were last set.
 void PhysicsWorld::eraseBody(BodyRecord& b) {
+  if (b.listed) std::erase(stepBodies_, &b);
   std::size_t i = std::min<std::size_t>(b.slot, bodies_.size() - 1);
   while (bodies_[i].get() != &b) --i;
   bodies_.erase(bodies_.begin() + std::ptrdiff_t(i));
@@ -152,6 +154,8 @@ void PhysicsWorld::remove(Collider& collider) {
   ColliderRecord** link = &c->transform->colliders_;
   while (*link != c) link = &(*link)->nextOnObject;
   *link = c->nextOnObject;
+  if (c->listed) std::erase(stepColliders_, c);
+  stepCollidersSorted_ = false;  // the last collider takes its slot
   eraseSlot(colliders_, c);
 }
 
@@ -220,6 +224,7 @@ void PhysicsWorld::attach(ColliderRecord& c) { attach(c, bodyAbove(*c.collider))
 
 void PhysicsWorld::attach(ColliderRecord& c, BodyRecord* b) {
   setBody(c, b);
+  note(c);
   c.listenKey = 0;  // another body's object may or may not listen
   c.chain = chainOf(&c.collider->transform(), b ? &b->rigidbody->transform() : nullptr);
   if (b) {
@@ -228,6 +233,7 @@ void PhysicsWorld::attach(ColliderRecord& c, BodyRecord* b) {
     *tail = &c;
     ++(c.applied.isTrigger ? b->triggerCount : b->solidCount);
     b->shapeDirty = true;
+    note(*b);
   }
   // A collider left without a body enters Bullet's world at the next step (prepareCollider): in
   // a prefab the collider often wakes just before the body it belongs to.
@@ -249,6 +255,7 @@ void PhysicsWorld::detach(ColliderRecord& c) {
       rebuild(*b);  // the compound must not keep a shape that is about to go
     else
       removeBody(*b), b->shapeDirty = true;
+    note(*b);
   }
 }
 
@@ -332,6 +339,7 @@ void PhysicsWorld::enterWorld(BodyRecord& b) {
   if (b.inWorld) return;
   bt_->world.addRigidBody(&b.body(), groupOf(b.applied.layer), std::int32_t(layers_.mask(b.applied.layer)));
   b.inWorld = true;
+  note(b);
 }
 
 void PhysicsWorld::removeConstraint(JointRecord& j) {
@@ -377,7 +385,7 @@ void PhysicsWorld::addObject(ColliderRecord& c, const btTransform& pose) {
   c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   bt_->world.addCollisionObject(c.object.get(), groupOf(layer), std::int32_t(layers_.mask(layer)));
   c.inWorld = true;
-  if (c.body) ++c.body->triggersInWorld;
+  if (c.body) ++c.body->triggersInWorld, note(*c.body);
 }
 
 void PhysicsWorld::removeObject(ColliderRecord& c) {

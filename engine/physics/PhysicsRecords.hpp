@@ -66,11 +66,11 @@ struct ColliderSettings {
 };
 
 inline BodySettings settingsOf(const Rigidbody& rb) {
-  return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints, rb.gameObject().layer};
+  return {rb.mass(), rb.drag(), rb.angularDrag(), rb.useGravity(), rb.isKinematic(), rb.constraints(), rb.gameObject().layer()};
 }
 
 inline ColliderSettings settingsOf(const Collider& c) {
-  return {c.center, c.shapeParams(), c.isTrigger, c.gameObject().layer};
+  return {c.center(), c.shapeParams(), c.isTrigger(), c.gameObject().layer()};
 }
 
 // Sum of the transform versions from t up to (not including) stop: changes whenever any local
@@ -85,8 +85,9 @@ inline std::uint32_t chainOf(const Transform* t, const Transform* stop, std::uin
 
 struct ColliderRecord : Handle, Pooled {
   ColliderRecord() : Handle{Kind::Collider} {}
-  // What every step reads first, together at the front.
+  // What the step reads first, together at the front.
   bool inWorld = false;
+  bool listed = false;  // in the coming step's list
   bool listens = true;  // a behaviour on its object or its body's object may want contacts
   std::uint32_t chain = 0;  // transform versions from this object up to the body (or the root)
   Collider* collider = nullptr;
@@ -125,7 +126,9 @@ struct BulletBody : Pooled {
 
 struct BodyRecord : Handle, Pooled {
   BodyRecord() : Handle{Kind::Body} {}
-  // What every step reads first, together at the front.
+  // What the step reads first, together at the front.
+  bool listed = false;  // in the coming step's list
+  bool edited = true;   // its settings may differ from applied
   bool shapeDirty = true;
   bool inWorld = false;
   bool movedByTarget = false;  // a kinematic body moved by movePosition/moveRotation this step

@@ -43,36 +43,53 @@ std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
   return std::uint64_t(go.componentsVersion()) << 32 | (body ? body->componentsVersion() + 1u : 0u);
 }
 
-const Component* componentOf(const BodyRecord& b) { return b.rigidbody; }
-const Component* componentOf(const ColliderRecord& c) { return c.collider; }
-
-// Where there is no prefetch: the records, then their components, then those components' objects.
+// Puts the step's list in the order of the records' slots (the order of bodies_ or colliders_),
+// the order in which a full pass would meet them, so that Bullet's world changes alike.
 template <class Record>
-void warm(const std::vector<std::unique_ptr<Record>>& list) {
-  for (const auto& r : list) touch(r.get()), touch(secondLine(r.get()));
-  for (const auto& r : list) touch(componentOf(*r));
-  for (const auto& r : list) touch(&componentOf(*r)->gameObject());
-}
-
-// Calls fn on every record in order. The records, their components and those components' objects
-// lie all over the heap and a crowd has thousands of each, so each is fetched a few records
-// ahead: the step waits on memory far less. fn may not add or remove records.
-template <class Record, class Fn>
-void sweep(const std::vector<std::unique_ptr<Record>>& list, Fn&& fn) {
-  if constexpr (!kHasPrefetch) warm(list);
-  constexpr std::size_t kAhead = 4;
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + 3 * kAhead < n) prefetch(list[i + 3 * kAhead].get()), prefetch(secondLine(list[i + 3 * kAhead].get()));
-    if (i + 2 * kAhead < n) prefetch(componentOf(*list[i + 2 * kAhead]));
-    if (i + kAhead < n) prefetch(&componentOf(*list[i + kAhead])->gameObject());
-    fn(*list[i]);
-  }
+void sortBySlot(std::vector<Record*>& list, bool& sorted) {
+  if (sorted) return;
+  std::sort(list.begin(), list.end(), [](const Record* x, const Record* y) { return x->slot < y->slot; });
+  sorted = true;
 }
 
 }  // namespace
 
+// ---- change notices ----
+
+void PhysicsWorld::note(BodyRecord& b) {
+  if (b.listed) return;
+  b.listed = true;
+  stepBodies_.push_back(&b);
+  stepBodiesSorted_ = false;
+}
+
+void PhysicsWorld::noteEdit(BodyRecord& b) {
+  b.edited = true;
+  note(b);
+}
+
+void PhysicsWorld::noteObjectChange(BodyRecord& b) {
+  noteEdit(b);
+  for (ColliderRecord* c = b.colliders; c; c = c->nextOnBody) note(*c);
+}
+
+void PhysicsWorld::note(ColliderRecord& c) {
+  if (c.listed) return;
+  c.listed = true;
+  stepColliders_.push_back(&c);
+  stepCollidersSorted_ = false;
+}
+
+// A static collider follows its transforms up to the root, one on a child of its body those up to
+// the body: a move by hand anywhere on the way shows only in their versions. One on its body's
+// own object has nothing to follow.
+bool PhysicsWorld::followsTransforms(const ColliderRecord& c) { return c.transform != c.bodyTransform; }
+
+// ---- the step ----
+
 void PhysicsWorld::refresh(BodyRecord& b) {
+  if (!b.edited && !b.shapeDirty) return;
+  b.edited = false;
   const detail::BodySettings now = settingsOf(*b.rigidbody);
   if (b.shapeDirty || now.isKinematic != b.applied.isKinematic || now.layer != b.applied.layer) {
     rebuild(b);  // kinematic and layer changes re-enter Bullet's world so its pairs are filtered again
@@ -122,6 +139,7 @@ void PhysicsWorld::prepareCollider(ColliderRecord& c) {
     c.applied = now;
     if (reshape) buildShape(c);
     b->shapeDirty = true;
+    note(*b);
     return;
   }
   if (rejoin) removeObject(c);
@@ -201,6 +219,38 @@ void PhysicsWorld::prepareBody(BodyRecord& b) {
     b.movedByTarget = true;
   }
   placeTriggers(b);
+}
+
+// The colliders noted since the last step and those that follow transforms; only the latter stay
+// listed.
+void PhysicsWorld::prepareColliders() {
+  sortBySlot(stepColliders_, stepCollidersSorted_);
+  for (std::size_t i = 0; i < stepColliders_.size(); ++i) prepareCollider(*stepColliders_[i]);
+  std::size_t kept = 0;
+  for (ColliderRecord* c : stepColliders_) {
+    c->listed = followsTransforms(*c);
+    if (c->listed) stepColliders_[kept++] = c;
+  }
+  stepColliders_.resize(kept);
+}
+
+// The bodies noted since the last step and those that take part; a body stays listed while it
+// takes part (one that turns inert is visited once more, and left until it is noted).
+void PhysicsWorld::prepareBodies() {
+  sortBySlot(stepBodies_, stepBodiesSorted_);
+  const std::size_t n = stepBodies_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    BodyRecord& b = *stepBodies_[i];
+    prepareBody(b);
+    if (!b.applied.isKinematic || b.movedByTarget) moved_.push_back(&b);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < stepBodies_.size(); ++i) {
+    BodyRecord* b = stepBodies_[i];
+    b->listed = i >= n || !inert(*b);  // those noted meanwhile stay for the next step
+    if (b->listed) stepBodies_[kept++] = b;
+  }
+  stepBodies_.resize(kept);
 }
 
 // The body pose that movePosition/moveRotation asked for; the part not asked for stays.
@@ -311,18 +361,16 @@ void PhysicsWorld::fixedStep(float dt) {
     applySettingsToAll();
   }
   purgeDestroyed();
-  sweep(colliders_, [this](ColliderRecord& c) { prepareCollider(c); });
+  prepareColliders();
   if (orderDirty_) {
     std::sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth != y->depth ? x->depth < y->depth : x->seq < y->seq; });
     renumberFrom_ = 0;
     orderDirty_ = false;
+    stepBodiesSorted_ = false;
   }
   for (std::size_t i = renumberFrom_; i < bodies_.size(); ++i) bodies_[i]->slot = std::uint32_t(i);
   renumberFrom_ = SIZE_MAX;
-  sweep(bodies_, [this](BodyRecord& b) {
-    prepareBody(b);
-    if (!b.applied.isKinematic || b.movedByTarget) moved_.push_back(&b);
-  });
+  prepareBodies();
   prepareJoints();
 
   bt_->world.stepSimulation(dt, 0, dt);  // exactly one step of dt

@@ -95,7 +95,7 @@ void PhysicsWorld::setLayers(const CollisionLayers& layers) {
   layers_ = layers;
   for (auto& c : colliders_)
     if (!c->body) c->applied.layer = -1;  // rejoin with the new masks at the next step
-  for (auto& b : bodies_) b->shapeDirty = true;
+  for (auto& b : bodies_) b->shapeDirty = true, note(*b);
 }
 
 // After a world-wide setting changed (gravity, step length); a body made later takes them then.

@@ -17,6 +17,13 @@
 // Bullet body's storage is kept for the next one, and its colliders attach to the next body up
 // the tree or stand alone as static colliders.
 //
+// What a step visits. Components tell the world when their settings change (their setters, the
+// field visitor, a movePosition or moveRotation, their object's layer or components), and the
+// record is noted for the next step. A step visits the noted records and those that change on
+// their own: bodies that take part (written back, moved, sweeping their triggers) and colliders
+// that follow transforms between them and their body. A crowd's inert body parts, which are
+// animated but meet nothing, are not looked at until something about them changes.
+//
 // The work is split by concern: PhysicsWorld.cpp sets up the world and its settings,
 // PhysicsLifecycle.cpp takes bodies, colliders and joints in and out, PhysicsShapes.cpp builds
 // the shapes (shared through ShapeCache), PhysicsStep.cpp is the step with its catch-up and
@@ -121,10 +128,19 @@ private:
   void shapeBullet(detail::BodyRecord& b, const btTransform& pose);
   static bool bodyListens(const detail::BodyRecord& b);
 
+  // Change notices (PhysicsStep.cpp): what the next step is to visit.
+  void note(detail::BodyRecord& b);
+  void noteEdit(detail::BodyRecord& b);          // its settings may have changed
+  void noteObjectChange(detail::BodyRecord& b);  // its object's layer or components changed
+  void note(detail::ColliderRecord& c);
+  static bool followsTransforms(const detail::ColliderRecord& c);
+
   // The step (PhysicsStep.cpp).
-  // Applies field edits made since the last step.
+  // Applies setting changes made since the last step.
   void refresh(detail::BodyRecord& b);
+  void prepareColliders();
   void prepareCollider(detail::ColliderRecord& c);
+  void prepareBodies();
   void prepareBody(detail::BodyRecord& b);
   static bool inert(const detail::BodyRecord& b);
   static btTransform transformPose(const detail::BodyRecord& b);
@@ -160,6 +176,11 @@ private:
   // The step's simulated and target-moved bodies, in the order of bodies_: those written back
   // to their transforms after it (a crowd's thousands of kinematic body parts are not).
   std::vector<detail::BodyRecord*> moved_;
+  // What the coming step visits (see the top of this file), each sorted by slot before it does.
+  std::vector<detail::BodyRecord*> stepBodies_;
+  bool stepBodiesSorted_ = true;
+  std::vector<detail::ColliderRecord*> stepColliders_;
+  bool stepCollidersSorted_ = true;
   // purgeDestroyed's records of the components the world has marked, sorted; kept for its room.
   std::vector<const void*> goingRecords_;
   // Storage of removed bodies' Bullet objects, for the next ones: crowds come and go by the

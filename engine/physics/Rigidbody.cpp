@@ -11,12 +11,30 @@ using bullet::toBt;
 using bullet::toGlm;
 
 void Rigidbody::fields(FieldVisitor& v) {
-  v.field("mass", mass);
-  v.field("drag", drag);
-  v.field("angularDrag", angularDrag);
-  v.field("useGravity", useGravity);
-  v.field("isKinematic", isKinematic);
-  v.field("constraints", constraints);
+  v.field("mass", mass_);
+  v.field("drag", drag_);
+  v.field("angularDrag", angularDrag_);
+  v.field("useGravity", useGravity_);
+  v.field("isKinematic", isKinematic_);
+  v.field("constraints", constraints_);
+  changed();  // the visitor may have written them
+}
+
+void Rigidbody::changed() {
+  if (record_) physics_->noteEdit(*record_);
+}
+
+void Rigidbody::setMass(float mass) { mass_ = mass, changed(); }
+void Rigidbody::setDrag(float drag) { drag_ = drag, changed(); }
+void Rigidbody::setAngularDrag(float drag) { angularDrag_ = drag, changed(); }
+void Rigidbody::setUseGravity(bool on) { useGravity_ = on, changed(); }
+void Rigidbody::setKinematic(bool on) { isKinematic_ = on, changed(); }
+void Rigidbody::setConstraints(int constraints) { constraints_ = constraints, changed(); }
+
+// The layer is one of its settings, and the colliders attached to it listen for contacts for
+// the behaviours on its object too.
+void Rigidbody::onObjectChanged() {
+  if (record_) physics_->noteObjectChange(*record_);
 }
 
 detail::BodyRecord* Rigidbody::record() const {
@@ -66,11 +84,13 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
 void Rigidbody::movePosition(glm::vec3 position) {
   targetPosition_ = position;
   hasTargetPosition_ = true;
+  if (record_) physics_->note(*record_);
 }
 
 void Rigidbody::moveRotation(glm::quat rotation) {
   targetRotation_ = glm::normalize(rotation);
   hasTargetRotation_ = true;
+  if (record_) physics_->note(*record_);
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A body moved by the physics world: the colliders on its object and on children without a body
-// of their own make up its shape. Field changes take effect at the next physics step, or at once
-// when the body is used through one of its methods.
+// of their own make up its shape. Settings take effect at the next physics step, or at once when
+// the body is used through one of its methods. They are set through setters, which tell the
+// physics world, so that a step looks only at the bodies that changed or take part.
 #include "engine/core/Component.hpp"
 
 #include <glm/gtc/quaternion.hpp>
@@ -33,12 +34,18 @@ constexpr int kRotation = kRotationX | kRotationY | kRotationZ;
 class Rigidbody final : public Component {
   SWARM_COMPONENT(Rigidbody)
 
-  float mass = 1.0f;
-  float drag = 0.0f;  // each step v <- v / (1 + drag * dt)
-  float angularDrag = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;  // moved only by its transform and movePosition/moveRotation
-  int constraints = 0;       // freeze:: bits
+  float mass() const { return mass_; }
+  void setMass(float mass);
+  float drag() const { return drag_; }  // each step v <- v / (1 + drag * dt)
+  void setDrag(float drag);
+  float angularDrag() const { return angularDrag_; }
+  void setAngularDrag(float drag);
+  bool useGravity() const { return useGravity_; }
+  void setUseGravity(bool on);
+  bool isKinematic() const { return isKinematic_; }  // moved only by its transform and movePosition/moveRotation
+  void setKinematic(bool on);
+  int constraints() const { return constraints_; }  // freeze:: bits
+  void setConstraints(int constraints);
 
   void fields(FieldVisitor& v) override;
 
@@ -60,10 +67,19 @@ class Rigidbody final : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  void onObjectChanged() override;
 
 private:
   friend class PhysicsWorld;
-  detail::BodyRecord* record() const;  // with pending field changes applied; null outside a world
+  detail::BodyRecord* record() const;  // with pending changes applied; null outside a world
+  void changed();  // tells the physics world, if the body is in one
+
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
+  int constraints_ = 0;
   PhysicsWorld* physics_ = nullptr;
   detail::BodyRecord* record_ = nullptr;
   // The targets of movePosition/moveRotation, each there when its flag is set.

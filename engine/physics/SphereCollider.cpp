@@ -8,13 +8,15 @@ namespace engine {
 
 void SphereCollider::fields(FieldVisitor& v) {
   Collider::fields(v);
-  v.field("radius", radius);
+  v.field("radius", radius_);
 }
+
+void SphereCollider::setRadius(float radius) { radius_ = radius, changed(); }
 
 // A sphere stays round: the largest axis of the scale wins.
 float SphereCollider::scaledRadius(glm::vec3 scale) const {
   const glm::vec3 s = glm::abs(scale);
-  return radius * glm::max(s.x, glm::max(s.y, s.z));
+  return radius_ * glm::max(s.x, glm::max(s.y, s.z));
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(glm::vec3 scale) const {

@@ -42,7 +42,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndPrefabs) {
   ASSERT_EQ(built.roots.size(), 2u);
   GameObject& boss = *built.roots[0];
   GameObject& guard = *built.roots[1];
-  EXPECT_EQ(boss.layer, 3);
+  EXPECT_EQ(boss.layer(), 3);
   EXPECT_EQ(guard.name, "Guard 1");
   EXPECT_FALSE(guard.activeSelf());
   EXPECT_NEAR(boss.transform().forward().x, 1, 1e-5) << "rotation is Euler degrees";
@@ -209,7 +209,7 @@ TEST_F(SceneLoaderTest, LayersByNameOrNumber) {
       continue;
     }
     ASSERT_TRUE(built) << c.layer;
-    EXPECT_EQ(built->roots[0]->layer, c.index) << c.layer;
+    EXPECT_EQ(built->roots[0]->layer(), c.index) << c.layer;
     world.destroyImmediate(*built->roots[0]);
   }
 }

@@ -25,7 +25,7 @@ std::vector<PartState> partsOf(const CharacterCtrl& c) {
   std::vector<PartState> out;
   for (auto& p : c.bodyparts) {
     Rigidbody* rb = p->attachedRigidbody();
-    out.push_back({p->isTrigger, rb->isKinematic, rb->useGravity});
+    out.push_back({p->isTrigger(), rb->isKinematic(), rb->useGravity()});
   }
   return out;
 }
@@ -69,7 +69,7 @@ TEST(CharacterCtrlCases, ThrowOffImpulseDependsOnKindAndFacing) {
     CharacterCtrl& ch = *s.leader.character;
     Rigidbody& part0 = *ch.bodyparts[0]->attachedRigidbody();
     ch.throwoff(c.hard);
-    const glm::vec3 momentum = part0.velocity() * part0.mass;
+    const glm::vec3 momentum = part0.velocity() * part0.mass();
     EXPECT_NEAR(momentum.x, c.impulse.x, 1e-3) << c.hard;
     EXPECT_NEAR(momentum.y, c.impulse.y, 1e-3) << c.hard;
     EXPECT_NEAR(momentum.z, c.impulse.z, 1e-3) << c.hard;
@@ -125,7 +125,7 @@ struct LandingScene : test::CrowdScene {
   // Thrown off and caught at once where it was, as if it had landed on something.
   void throwAndCatch() {
     body.throwoff(false);
-    for (auto& part : body.bodyparts) part->attachedRigidbody()->isKinematic = true;
+    for (auto& part : body.bodyparts) part->attachedRigidbody()->setKinematic(true);
   }
   bool shown() const { return body.bodyparts[0]->gameObject().activeSelf(); }
 };

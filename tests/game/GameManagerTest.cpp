@@ -33,7 +33,7 @@ struct GameManagerTest : ::testing::Test {
 TEST_F(GameManagerTest, AddToPlayerSpawnsCopiesBesideTheLeaderThatJoinBeforeTheirFirstFrame) {
   scene.crowdOf(5);
   const glm::vec3 spot = leader.transform().position();
-  const float mass = leader.body()->mass, drag = leader.body()->drag;
+  const float mass = leader.body()->mass(), drag = leader.body()->drag();
   const std::size_t objects = scene.world.objectCount();
   manager.addtoplayer(3);
   EXPECT_EQ(manager.playercrowd.size(), 5u) << "copies join at their own start";
@@ -51,8 +51,8 @@ TEST_F(GameManagerTest, AddToPlayerSpawnsCopiesBesideTheLeaderThatJoinBeforeThei
   for (int i = 0; i < 3; ++i) {
     PlayerController& copy = *manager.playercrowd[5 + i];
     EXPECT_EQ(copy.gameObject().name, "Climber(Clone)" + std::to_string(i));
-    EXPECT_FLOAT_EQ(copy.body()->mass, mass / 1000);
-    EXPECT_FLOAT_EQ(copy.body()->drag, drag / 100);
+    EXPECT_FLOAT_EQ(copy.body()->mass(), mass / 1000);
+    EXPECT_FLOAT_EQ(copy.body()->drag(), drag / 100);
     EXPECT_EQ(copy.camc.get(), &scene.input);
     EXPECT_NE(copy.character.get(), leader.character.get()) << "a copy has its own body";
   }
@@ -177,13 +177,13 @@ TEST(GameManagerCases, NewLeaderTakesTheLeadersWeightAndSteering) {
     auto& other = s.world.createObject("Other input").addComponent<InputController>();
     const auto before = s.roster();
     before[1]->camc = other;  // the steering follows the new leader's
-    const float mass = before[1]->body()->mass, drag = before[1]->body()->drag;
+    const float mass = before[1]->body()->mass(), drag = before[1]->body()->drag();
     c.takeLeader(s, s.leader);
     s.frame();
     ASSERT_EQ(s.roster(), (std::vector<PlayerController*>{before[1], before[2]})) << c.name;
-    EXPECT_FLOAT_EQ(before[1]->body()->mass, mass * 1000) << c.name;
-    EXPECT_FLOAT_EQ(before[1]->body()->drag, drag * 100) << c.name;
-    EXPECT_FLOAT_EQ(before[2]->body()->mass, mass) << c.name << ": followers keep their weight";
+    EXPECT_FLOAT_EQ(before[1]->body()->mass(), mass * 1000) << c.name;
+    EXPECT_FLOAT_EQ(before[1]->body()->drag(), drag * 100) << c.name;
+    EXPECT_FLOAT_EQ(before[2]->body()->mass(), mass) << c.name << ": followers keep their weight";
     EXPECT_EQ(before[2]->camc.get(), &other) << c.name;
     EXPECT_FALSE(s.manager.gameover) << c.name;
   }
@@ -193,15 +193,15 @@ TEST(GameManagerCases, NewLeaderTakesTheLeadersWeightAndSteering) {
 // and the copies carry on, the first of them leading with the leader's weight.
 TEST_F(GameManagerTest, CopiesOnTheirWayInOutliveALeaderThatDiesMeanwhile) {
   scene.frame();
-  const float mass = leader.body()->mass;
+  const float mass = leader.body()->mass();
   manager.addtoplayer(3);
   manager.removeparticular(&leader);
   EXPECT_FALSE(manager.gameover);
   scene.frame();
   ASSERT_EQ(manager.playercrowd.size(), 3u);
   EXPECT_FALSE(manager.gameover);
-  EXPECT_FLOAT_EQ(manager.playercrowd.front()->body()->mass, mass);
-  EXPECT_FLOAT_EQ(manager.playercrowd.back()->body()->mass, mass / 1000);
+  EXPECT_FLOAT_EQ(manager.playercrowd.front()->body()->mass(), mass);
+  EXPECT_FLOAT_EQ(manager.playercrowd.back()->body()->mass(), mass / 1000);
   scene.frame(60);
   EXPECT_EQ(scene.screens.count("lose"), 0);
 }
@@ -281,7 +281,7 @@ TEST_F(GameManagerTest, CrowdingPullsFollowersButNotTheLeaderNorClimbedOver) {
   crowd[2]->climbover = true;
   for (PlayerController* m : crowd) m->body()->setVelocity(glm::vec3(0));
   scene.frame();
-  const float expected = 2 / crowd[1]->body()->mass * 0.02f;  // one step of force / mass, before drag
+  const float expected = 2 / crowd[1]->body()->mass() * 0.02f;  // one step of force / mass, before drag
   EXPECT_NEAR(crowd[1]->body()->velocity().x, -expected, expected * 0.05f);
   EXPECT_NEAR(crowd[1]->body()->velocity().y, 0, 1e-4);
   EXPECT_EQ(crowd[2]->body()->velocity(), glm::vec3(0));

@@ -100,7 +100,7 @@ TEST_F(PlayerControllerTest, ClimbsOverAtExactlyTheTopHeightAndOnlyTheFirstReach
   PlayerController& second = scene.climber({2, 1, -0.5f}, "Second");
   scene.frame();
   EXPECT_TRUE(leader.climbover);
-  EXPECT_EQ(leader.body()->constraints, 84);
+  EXPECT_EQ(leader.body()->constraints(), 84);
   EXPECT_TRUE(scene.manager.topreached);
   EXPECT_FALSE(scene.follower.enabled());
   scene.frame();

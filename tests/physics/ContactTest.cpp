@@ -16,11 +16,11 @@ struct Climber {
 Climber makeClimber(PhysicsFixture& f, glm::vec3 at, bool kinematic) {
   GameObject& root = f.object("climber", at);
   auto& rb = root.addComponent<Rigidbody>();
-  rb.useGravity = false;
-  rb.isKinematic = kinematic;
+  rb.setUseGravity(false);
+  rb.setKinematic(kinematic);
   auto& bodyLog = root.addComponent<Recorder>();
   GameObject& part = f.object("hand", at, &root.transform());
-  part.addComponent<SphereCollider>().radius = 0.25f;
+  part.addComponent<SphereCollider>().setRadius(0.25f);
   auto& partLog = part.addComponent<Recorder>();
   return {&rb, &bodyLog, &partLog};
 }
@@ -93,8 +93,8 @@ TEST_F(ContactTest, BehaviourAddedDuringAnOverlapStartsHearingIt) {
   for (const Case& c : cases) {
     GameObject& gate = box("gate", {0, 0, 0}, {2, 2, 2}, true).gameObject();
     GameObject& root = object("climber", {0, 0, 0});
-    root.addComponent<Rigidbody>().isKinematic = true;
-    object("hand", {0, 0, 0}, &root.transform()).addComponent<SphereCollider>().radius = 0.25f;
+    root.addComponent<Rigidbody>().setKinematic(true);
+    object("hand", {0, 0, 0}, &root.transform()).addComponent<SphereCollider>().setRadius(0.25f);
     step(3);
     auto& log = c.listener(root, gate).addComponent<Recorder>();
     step(2);
@@ -118,15 +118,15 @@ TEST_F(ContactTest, KinematicTriggerMeetsKinematicAndStaticColliders) {
   };
   for (const Case& c : cases) {
     Rigidbody& part = ball("part", {5, 0, 0});
-    part.isKinematic = true;
-    part.getComponent<SphereCollider>()->isTrigger = true;
+    part.setKinematic(true);
+    part.getComponent<SphereCollider>()->setTrigger(true);
     auto& log = part.gameObject().addComponent<Recorder>();
     GameObject& other = object("other", {0, 0, 0});
     other.addComponent<SphereCollider>();
     if (c.otherHasBody) {
       auto& rb = other.addComponent<Rigidbody>();
-      rb.isKinematic = c.otherKinematic;
-      rb.useGravity = false;
+      rb.setKinematic(c.otherKinematic);
+      rb.setUseGravity(false);
     }
     step();
     EXPECT_TRUE(log.log.empty()) << c.name;
@@ -152,17 +152,17 @@ TEST_F(ContactTest, RagdollSwitchAndBackRestoresTheAnimatedPart) {
   Rigidbody& part = ball("part", {0, 3, 0});
   auto& collider = *part.getComponent<SphereCollider>();
   auto animated = [&] {
-    collider.isTrigger = true;
-    part.isKinematic = true;
-    part.useGravity = false;
+    collider.setTrigger(true);
+    part.setKinematic(true);
+    part.setUseGravity(false);
   };
   animated();
   step();
 
   // Ragdoll: solid, simulated, falling onto the floor.
-  collider.isTrigger = false;
-  part.isKinematic = false;
-  part.useGravity = true;
+  collider.setTrigger(false);
+  part.setKinematic(false);
+  part.setUseGravity(true);
   step(100);
   EXPECT_NEAR(part.transform().position().y, 0.5f, 0.05f);
 
@@ -171,9 +171,9 @@ TEST_F(ContactTest, RagdollSwitchAndBackRestoresTheAnimatedPart) {
   step(20);
   EXPECT_EQ(part.transform().position(), glm::vec3(0, 3, 0)) << "kinematic and weightless again";
   EXPECT_EQ(part.velocity(), glm::vec3(0.0f));
-  EXPECT_FALSE(part.useGravity);
-  EXPECT_TRUE(part.isKinematic);
-  EXPECT_TRUE(collider.isTrigger);
+  EXPECT_FALSE(part.useGravity());
+  EXPECT_TRUE(part.isKinematic());
+  EXPECT_TRUE(collider.isTrigger());
 
   // A trigger again: it reports the ball it overlaps and does not push it.
   Rigidbody& other = ball("other", {0.5f, 3, 0});
@@ -250,17 +250,17 @@ TEST_F(ContactTest, LayerMatrixKeepsIgnoredPairsApart) {
   for (Case c : {Case{"Crowd", "Crowd", false, "Default", true}, Case{"Crowd", "Gate", true, "Crowd", false},
                  Case{"Default", "Crowd", true, "Gate", true}}) {
     Rigidbody& x = ball("x", {0, 0, 0});
-    x.isKinematic = true;
-    x.getComponent<SphereCollider>()->isTrigger = true;
-    x.gameObject().layer = layers.find(c.a);
+    x.setKinematic(true);
+    x.getComponent<SphereCollider>()->setTrigger(true);
+    x.gameObject().setLayer(layers.find(c.a));
     auto& log = x.gameObject().addComponent<Recorder>();
     Rigidbody& y = ball("y", {0.3f, 0, 0});
-    y.isKinematic = true;
-    y.gameObject().layer = layers.find(c.b);
+    y.setKinematic(true);
+    y.gameObject().setLayer(layers.find(c.b));
     step(2);
     EXPECT_EQ(log.count("tenter:y"), c.meets ? 1 : 0) << c.a << " vs " << c.b;
     // Moving a layer at run time filters the pair again.
-    y.gameObject().layer = layers.find(c.movedTo);
+    y.gameObject().setLayer(layers.find(c.movedTo));
     step(2);
     EXPECT_EQ(log.count("tenter:y"), c.meets || c.meetsAfter ? 1 : 0) << c.a << " vs " << c.movedTo;
     EXPECT_EQ(log.count("texit:y"), c.meets && !c.meetsAfter ? 1 : 0) << c.a << " vs " << c.movedTo;
@@ -308,10 +308,10 @@ TEST_F(ContactTest, BodyOnALayerThatMeetsNothingCollidesOnceItsLayerMeetsAgain) 
   box("ledge", {0, -5.5f, 0}, {10, 1, 10}, false);
   box("floor", {0, -20.5f, 0}, {10, 1, 10}, false);
   Rigidbody& ball_ = ball("ball", {0, 0, 0}, true);
-  ball_.gameObject().layer = layers.find("Ghost");
+  ball_.gameObject().setLayer(layers.find("Ghost"));
   step(80);  // falls through the ledge
   EXPECT_LT(ball_.transform().position().y, -10.0f);
-  ball_.gameObject().layer = layers.find("Default");
+  ball_.gameObject().setLayer(layers.find("Default"));
   step(100);
   EXPECT_NEAR(ball_.transform().position().y, -19.5f, 0.1f) << "rests on the floor";
 }

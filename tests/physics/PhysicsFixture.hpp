@@ -58,15 +58,15 @@ struct PhysicsFixture : ::testing::Test {
     GameObject& go = object(name, position);
     go.addComponent<SphereCollider>();
     auto& rb = go.addComponent<Rigidbody>();
-    rb.useGravity = gravity;
+    rb.setUseGravity(gravity);
     return rb;
   }
 
   BoxCollider& box(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger) {
     GameObject& go = object(name, position);
     auto& c = go.addComponent<BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
+    c.setSize(size);
+    c.setTrigger(trigger);
     return c;
   }
 };

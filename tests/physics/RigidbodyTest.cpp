@@ -15,8 +15,8 @@ constexpr const char* kPartsMeetNothing = R"({"layers": {"Default": 0, "Parts": 
 TEST_F(RigidbodyTest, DragFollowsTheLinearDragFormulaOverFiftySteps) {
   for (float drag : {0.0f, 0.5f, 2.0f, 10.0f}) {
     Rigidbody& rb = ball("b", {0, 0, 0});
-    rb.drag = drag;
-    rb.angularDrag = 0.0f;
+    rb.setDrag(drag);
+    rb.setAngularDrag(0.0f);
     rb.setVelocity({5, 0, -3});
     step(50);
     const float factor = std::pow(1.0f + drag * 0.02f, -50.0f);
@@ -29,7 +29,7 @@ TEST_F(RigidbodyTest, DragFollowsTheLinearDragFormulaOverFiftySteps) {
 TEST_F(RigidbodyTest, Mask84FreezesYPositionAndXZRotationExactly) {
   box("floor", {0, -1, 0}, {20, 1, 20}, false);
   Rigidbody& rb = ball("b", {0.3f, 0.2f, 0}, true);
-  rb.constraints = 84;
+  rb.setConstraints(84);
   rb.setVelocity({1, 3, 2});
   rb.setAngularVelocity({4, 5, 6});
   for (int i = 0; i < 50; ++i) {
@@ -56,7 +56,7 @@ TEST_F(RigidbodyTest, MovePositionArrivesInTheNextStep) {
   };
   for (Case c : {Case{"kinematic", true, false}, Case{"simulated", false, true}, Case{"simulated, no gravity", false, false}}) {
     Rigidbody& rb = ball("b", {0, 0, 0}, c.gravity);
-    rb.isKinematic = c.kinematic;
+    rb.setKinematic(c.kinematic);
     step();
     const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
     const glm::vec3 before = rb.transform().position();
@@ -108,7 +108,7 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityByTheirRule) {
   };
   for (const Case& c : cases) {
     Rigidbody& rb = ball("b", {0, 0, 0});
-    rb.mass = c.mass;
+    rb.setMass(c.mass);
     rb.addForce({2, 0, 0}, c.mode);
     step();
     EXPECT_NEAR(rb.velocity().x, c.expected, std::abs(c.expected) * 1e-4f) << "mode " << int(c.mode) << " mass " << c.mass;
@@ -134,10 +134,10 @@ TEST_F(RigidbodyTest, ForceAddedBeforeAnEditInTheSameStepStillActs) {
     float expected;  // velocity after the step
   };
   const Case cases[] = {
-      {"collider resized", [](Rigidbody& rb) { rb.getComponent<SphereCollider>()->radius = 0.25f; }, 2.0f * 0.02f},
-      {"mass changed", [](Rigidbody& rb) { rb.mass = 4.0f; }, 2.0f / 4 * 0.02f},
-      {"drag changed", [](Rigidbody& rb) { rb.drag = 5.0f; }, 2.0f * 0.02f},  // drag slows what it had before
-      {"layer changed", [](Rigidbody& rb) { rb.gameObject().layer = 3; }, 2.0f * 0.02f},
+      {"collider resized", [](Rigidbody& rb) { rb.getComponent<SphereCollider>()->setRadius(0.25f); }, 2.0f * 0.02f},
+      {"mass changed", [](Rigidbody& rb) { rb.setMass(4.0f); }, 2.0f / 4 * 0.02f},
+      {"drag changed", [](Rigidbody& rb) { rb.setDrag(5.0f); }, 2.0f * 0.02f},  // drag slows what it had before
+      {"layer changed", [](Rigidbody& rb) { rb.gameObject().setLayer(3); }, 2.0f * 0.02f},
   };
   for (const Case& c : cases) {
     Rigidbody& rb = ball("b", {0, 0, 0});
@@ -150,7 +150,7 @@ TEST_F(RigidbodyTest, ForceAddedBeforeAnEditInTheSameStepStillActs) {
 
 TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
   Rigidbody& rb = ball("b", {0, 0, 0}, true);
-  rb.isKinematic = true;
+  rb.setKinematic(true);
   rb.addForce({0, 100, 0}, ForceMode::Impulse);
   step(5);
   EXPECT_EQ(rb.transform().position(), glm::vec3(0, 0, 0));
@@ -162,7 +162,7 @@ TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
 TEST_F(RigidbodyTest, CentreOfMassOfACompoundBodyLiesBetweenItsColliders) {
   GameObject& root = object("root", {1, 0, 0});
   auto& rb = root.addComponent<Rigidbody>();
-  rb.useGravity = false;
+  rb.setUseGravity(false);
   for (float x : {-1.0f, 1.0f}) {
     auto& part = object("part", {1 + x, 2, 0}, &root.transform());
     part.addComponent<SphereCollider>();
@@ -212,7 +212,7 @@ static Joint& hangArm(PhysicsFixture& f, Rigidbody& top, glm::vec3 at) {
 
 TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
   Rigidbody& top = ball("top", {0, 5, 0});
-  top.isKinematic = true;
+  top.setKinematic(true);
   Joint& joint = hangArm(*this, top, {1, 5, 0});
   Rigidbody& arm = *joint.getComponent<Rigidbody>();
   step(100);
@@ -231,7 +231,7 @@ TEST_F(RigidbodyTest, EveryIslandsJointsHoldAcrossTheSolversBatches) {
   std::vector<Joint*> joints;
   for (int i = 0; i < 150; ++i) {
     Rigidbody& top = ball("top", {float(i) * 3, 5, 0});
-    top.isKinematic = true;
+    top.setKinematic(true);
     joints.push_back(&hangArm(*this, top, {float(i) * 3 + 1, 5, 0}));
   }
   step(100);
@@ -249,19 +249,19 @@ TEST_F(RigidbodyTest, EveryIslandsJointsHoldAcrossTheSolversBatches) {
 // and others come, each is still noticed as soon as its connected body changes.
 TEST_F(RigidbodyTest, IdleJointsStillFormWhenReconnectedAfterAnotherGoes) {
   Rigidbody& top = ball("top", {0, 5, 0});
-  top.isKinematic = true;
+  top.setKinematic(true);
   Rigidbody& free = ball("free", {0, 8, 0});
   std::vector<Joint*> joints;
   for (int i = 0; i < 4; ++i) {
     joints.push_back(&hangArm(*this, top, {float(i + 1), 5, 0}));
-    joints.back()->getComponent<Rigidbody>()->isKinematic = true;
+    joints.back()->getComponent<Rigidbody>()->setKinematic(true);
   }
   step(2);
   for (Joint* j : joints) EXPECT_FALSE(j->connected());
   world.destroy(*joints[0]);
   step(2);
   joints.push_back(&hangArm(*this, top, {5, 5, 0}));  // a newcomer among them
-  joints.back()->getComponent<Rigidbody>()->isKinematic = true;
+  joints.back()->getComponent<Rigidbody>()->setKinematic(true);
   step(2);
   for (int i : {3, 1}) {
     joints[i]->connectedBody = &free;
@@ -310,9 +310,9 @@ namespace physics_test {
 // speed of its moves, holds joints and reports its trigger contacts.
 TEST_F(RigidbodyTest, KinematicBodyWithOnlyATriggerKeepsVelocityJointsAndContacts) {
   GameObject& anchor = object("anchor", {0, 5, 0});
-  anchor.addComponent<SphereCollider>().isTrigger = true;
+  anchor.addComponent<SphereCollider>().setTrigger(true);
   auto& top = anchor.addComponent<Rigidbody>();
-  top.isKinematic = true;
+  top.setKinematic(true);
   auto& log = anchor.addComponent<Recorder>();
   Joint& joint = hangArm(*this, top, {1, 5, 0});
   Rigidbody& arm = *joint.getComponent<Rigidbody>();
@@ -346,7 +346,7 @@ TEST_F(RigidbodyTest, BallsOfEachSizeAndScaleRestAtTheirOwnHeight) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     Rigidbody& rb = ball("b", {float(i) * 4, 3, 0}, true);
     rb.transform().setLocalScale(glm::vec3(cases[i].scale));
-    rb.getComponent<SphereCollider>()->radius = cases[i].radius;
+    rb.getComponent<SphereCollider>()->setRadius(cases[i].radius);
     balls.push_back(&rb);
   }
   step(150);
@@ -366,15 +366,15 @@ TEST_F(RigidbodyTest, InertPartJoinsThePhysicsWhereItsTransformIs) {
     glm::vec3 velocity;  // after the waking step
   };
   const Case cases[] = {
-      {"turns simulated", [](Rigidbody& rb) { rb.isKinematic = false; }, {0, 0, 0}},
+      {"turns simulated", [](Rigidbody& rb) { rb.setKinematic(false); }, {0, 0, 0}},
       {"moved to a target", [](Rigidbody& rb) { rb.movePosition(rb.transform().position() + glm::vec3(0.1f, 0, 0)); },
        {0.1f / 0.02f, 0, 0}},
   };
   for (const Case& c : cases) {
     Rigidbody& part = ball("part", {0, 0, 0});
-    part.gameObject().layer = layers.find("Parts");
-    part.isKinematic = true;
-    part.getComponent<SphereCollider>()->isTrigger = true;
+    part.gameObject().setLayer(layers.find("Parts"));
+    part.setKinematic(true);
+    part.getComponent<SphereCollider>()->setTrigger(true);
     step();
     for (int i = 1; i <= 10; ++i) {
       part.transform().setPosition({0.5f * i, 2, 0});
@@ -396,17 +396,17 @@ namespace physics_test {
 
 // A box and a capsule can be given the same four numbers: each still gets a shape of its kind.
 TEST_F(RigidbodyTest, CollidersOfTwoKindsWithEqualSizesKeepTheirOwnShapes) {
-  object("box", {0, 0, 0}).addComponent<BoxCollider>().size = {1, 2, 1};
+  object("box", {0, 0, 0}).addComponent<BoxCollider>().setSize({1, 2, 1});
   auto& capsule = object("capsule", {10, 0, 0}).addComponent<CapsuleCollider>();
-  capsule.radius = 1;
-  capsule.height = 2;
-  capsule.direction = 1;
+  capsule.setRadius(1);
+  capsule.setHeight(2);
+  capsule.setDirection(1);
   auto probe = [&](const char* name, glm::vec3 at) -> Recorder& {
     Rigidbody& rb = ball(name, at);
-    rb.isKinematic = true;
+    rb.setKinematic(true);
     auto* sphere = rb.getComponent<SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 0.1f;
+    sphere->setTrigger(true);
+    sphere->setRadius(0.1f);
     return rb.gameObject().addComponent<Recorder>();
   };
   Recorder& besideBox = probe("beside box", {0.8f, 0, 0});  // outside the box's half width
@@ -473,9 +473,9 @@ struct InertPartTest : RigidbodyTest {
   }
   Rigidbody& part(const std::string& name, glm::vec3 position) {
     Rigidbody& rb = ball(name, position);
-    rb.gameObject().layer = physics.layers().find("Parts");
-    rb.isKinematic = true;
-    rb.getComponent<SphereCollider>()->isTrigger = true;
+    rb.gameObject().setLayer(physics.layers().find("Parts"));
+    rb.setKinematic(true);
+    rb.getComponent<SphereCollider>()->setTrigger(true);
     return rb;
   }
 };
@@ -484,12 +484,12 @@ struct InertPartTest : RigidbodyTest {
 TEST_F(InertPartTest, NeverSimulatedPartTakesTheFieldsEditedMeanwhile) {
   Rigidbody& rb = part("part", {0, 0, 0});
   step(3);
-  rb.mass = 2;
-  rb.drag = 1;
-  rb.useGravity = false;
-  rb.constraints = freeze::kPositionY;
+  rb.setMass(2);
+  rb.setDrag(1);
+  rb.setUseGravity(false);
+  rb.setConstraints(freeze::kPositionY);
   step(2);
-  rb.isKinematic = false;
+  rb.setKinematic(false);
   rb.addForce({2, 2, 0}, ForceMode::Impulse);
   EXPECT_NEAR(glm::distance(rb.velocity(), glm::vec3(1, 0, 0)), 0.0f, 1e-6f) << "mass 2, Y frozen";
   step();
@@ -503,7 +503,7 @@ TEST_F(InertPartTest, PartOnAMeetingLayerReportsItsTriggers) {
   box("gate", {0.5f, 0, 0}, {1, 1, 1}, false);
   step(2);
   EXPECT_TRUE(log.log.empty());
-  rb.gameObject().layer = physics.layers().find("Default");
+  rb.gameObject().setLayer(physics.layers().find("Default"));
   step(2);
   EXPECT_EQ(log.count("tenter:gate"), 1);
 }
@@ -534,12 +534,12 @@ TEST_F(InertPartTest, IdleJointFormsOnceAnythingLetsItHold) {
     std::function<void(Joint&, Rigidbody& arm, Rigidbody& other)> change;
   };
   const Case cases[] = {
-      {"its own part turns simulated", [](Joint&, Rigidbody& arm, Rigidbody&) { arm.isKinematic = false; }},
-      {"the connected part turns simulated", [](Joint&, Rigidbody&, Rigidbody& other) { other.isKinematic = false; }},
+      {"its own part turns simulated", [](Joint&, Rigidbody& arm, Rigidbody&) { arm.setKinematic(false); }},
+      {"the connected part turns simulated", [](Joint&, Rigidbody&, Rigidbody& other) { other.setKinematic(false); }},
       {"it is connected to a simulated body instead", [this](Joint& j, Rigidbody&, Rigidbody&) { j.connectedBody = &ball("free", {9, 5, 0}); }},
       {"a simulated body joins its object", [](Joint& j, Rigidbody& arm, Rigidbody&) {
          arm.gameObject().world().destroyImmediate(arm);
-         j.gameObject().addComponent<Rigidbody>().useGravity = false;
+         j.gameObject().addComponent<Rigidbody>().setUseGravity(false);
        }},
   };
   for (const Case& c : cases) {
@@ -558,15 +558,75 @@ TEST_F(InertPartTest, IdleJointFormsOnceAnythingLetsItHold) {
   Rigidbody& arm = part("arm", {1, 5, 0});
   auto& joint = arm.gameObject().addComponent<Joint>();
   joint.connectedBody = &other;
-  arm.isKinematic = false;
+  arm.setKinematic(false);
   step();
   ASSERT_TRUE(joint.connected());
-  arm.isKinematic = true;
+  arm.setKinematic(true);
   step(2);
   EXPECT_FALSE(joint.connected()) << "both kinematic again";
-  other.isKinematic = false;
+  other.setKinematic(false);
   step();
   EXPECT_TRUE(joint.connected()) << "needed again";
+}
+
+// An idle part is left alone step after step, until a change to it, made without using the
+// body's methods, brings it in at the next step: from then on it has the speed of its moves.
+TEST_F(InertPartTest, ChangeToAnIdlePartActsAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> change;
+  };
+  const Case cases[] = {
+      {"its collider turned solid", [](Rigidbody& rb) { rb.getComponent<SphereCollider>()->setTrigger(false); }},
+      {"its collider made solid by the field visitor", [](Rigidbody& rb) {
+         struct Solid final : FieldVisitor {
+           void visit(const FieldDesc& f) override {
+             if (f.name == std::string("isTrigger")) *static_cast<bool*>(f.value) = false;
+           }
+         } solid;
+         rb.getComponent<SphereCollider>()->fields(solid);
+       }},
+      {"moved to a layer that meets others", [](Rigidbody& rb) { rb.gameObject().setLayer(0); }},
+      {"made inactive, made solid, made active again", [](Rigidbody& rb) {
+         rb.gameObject().setActive(false);
+         rb.getComponent<SphereCollider>()->setTrigger(false);
+         rb.gameObject().setActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& rb = part("part", {0, 0, 0});
+    step(3);
+    c.change(rb);
+    step();
+    rb.transform().setPosition({0.1f, 0, 0});
+    step();
+    EXPECT_NEAR(rb.velocity().x, 0.1f / 0.02f, 1e-3f) << c.name;
+    world.destroyImmediate(rb.gameObject());
+  }
+  Rigidbody& rb = part("part", {0, 0, 0});
+  step(3);
+  rb.setUseGravity(true);
+  rb.setKinematic(false);
+  step(10);
+  EXPECT_LT(rb.transform().position().y, -0.05f) << "turned simulated: falls";
+}
+
+// A collider on a child of an idle part follows that child: moved by hand, it moves the part's
+// centre of mass at the next step.
+TEST_F(InertPartTest, ColliderMovedUnderAnIdlePartReshapesItAtTheNextStep) {
+  GameObject& go = object("part", {0, 0, 0});
+  go.setLayer(physics.layers().find("Parts"));
+  auto& rb = go.addComponent<Rigidbody>();
+  rb.setKinematic(true);
+  GameObject& hand = object("hand", {1, 0, 0}, &go.transform());
+  hand.setLayer(physics.layers().find("Parts"));
+  hand.addComponent<SphereCollider>().setTrigger(true);
+  step(3);
+  ASSERT_NEAR(rb.worldCenterOfMass().x, 1.0f, 1e-5f);
+  hand.transform().setLocalPosition({3, 0, 0});
+  step();
+  EXPECT_NEAR(rb.worldCenterOfMass().x, 3.0f, 1e-5f);
+  EXPECT_EQ(physics.load().bodies, 0) << "still idle";
 }
 
 }  // namespace physics_test
@@ -581,7 +641,7 @@ TEST_F(RigidbodyTest, ShapesOfRemovedCollidersAreMadeAgainForNewOnes) {
     std::vector<Rigidbody*> balls;
     for (int i = 0; i < 12; ++i) {
       Rigidbody& rb = ball("b", {float(i) * 3, 2, 0}, true);
-      rb.getComponent<SphereCollider>()->radius = 0.1f * float(i + 1);
+      rb.getComponent<SphereCollider>()->setRadius(0.1f * float(i + 1));
       balls.push_back(&rb);
     }
     step(150);

@@ -18,8 +18,8 @@ struct GateScene : test::CrowdScene {
   GateCtrl& makeGate(const std::string& name, bool additive, float value, glm::vec3 at = {0, 10, -0.5f}) {
     engine::GameObject& go = world.createObject(name);
     go.transform().setPosition(at);
-    go.layer = physics.layers().find("Track");
-    go.addComponent<engine::BoxCollider>().isTrigger = true;
+    go.setLayer(physics.layers().find("Track"));
+    go.addComponent<engine::BoxCollider>().setTrigger(true);
     engine::GameObject& panel = world.createObject("Panel", &go.transform());
     panel.addComponent<engine::Renderer>();
     engine::GameObject& holder = world.createObject("LabelHolder", &go.transform());
@@ -148,7 +148,7 @@ TEST(GateCtrlTest, ACrowdEnteringTogetherFiresItOnce) {
   GateScene scene;
   scene.crowdOf(6);
   GateCtrl& gate = scene.makeGate("Gate", false, 2, {0, 1, -0.5f});
-  gate.gameObject().getComponent<engine::BoxCollider>()->size = {3, 3, 3};
+  gate.gameObject().getComponent<engine::BoxCollider>()->setSize({3, 3, 3});
   scene.frame(3);
   EXPECT_TRUE(gate.passed);
   EXPECT_EQ(scene.manager.playercrowd.size(), 12u);
