@@ -134,6 +134,7 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& ne
     m.region[static_cast<std::size_t>(pass)] = nextRegion++;
     unsigned& vao = m.vao[static_cast<std::size_t>(pass)];
     glGenVertexArrays(1, &vao);
+    regionVaos_.push_back(vao);
     glBindVertexArray(vao);
     constexpr GLsizei stride = 7 * sizeof(float);
     glEnableVertexAttribArray(0);
@@ -145,7 +146,7 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& ne
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     if (pass == 0)
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)), mesh.indices.data(), GL_STATIC_DRAW);
-    // The instance rows are pointed at the frame's upload once it has room (pointVertexArrays).
+    // The instance rows are pointed at the frame's upload once it has room (pointVertexArray).
     for (GLuint attribute = 2; attribute <= 5; ++attribute) {
       glEnableVertexAttribArray(attribute);
       glVertexAttribDivisor(attribute, 1);
@@ -218,12 +219,12 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   }
   const glm::mat4 viewProj = list.camera.projection * list.camera.view;
   const MeshView view{Frustum(viewProj), viewProj, list.camera.projection[1][1] * static_cast<float>(height) / 2};
-  gatherMeshes(list, view);
   const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   uiVertices_.clear();
   uiBatches_.clear();
   addLabels(list, viewProj, screen);
   addUi(list.ui, screen);
+  gatherMeshes(list, view);
   uploadFrame();
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -257,20 +258,20 @@ void GlRenderer::bindVertexArray(unsigned vao) {
   vao_ = vao;
 }
 
-// A region that turns out too small has its instances counted but not kept: the regions then
-// grow, and the frame's instances are gathered again into their new places.
+// Instances go straight into the upload. A region that turns out too small has its instances
+// counted but not kept: the regions that grow then move, and the frame is gathered again.
 void GlRenderer::gatherMeshes(const DrawList& list, const MeshView& view) {
   FrameUpload& upload = *frameUpload_;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  counts_[uiRegion_] = uiVertices_.size();
+  for (;;) {
     std::fill(counts_.begin(), counts_.begin() + static_cast<std::ptrdiff_t>(meshRegions_), 0);
     gatherPass(list.opaque, view, kOpaque);
     gatherPass(list.transparent, view, kTransparent);
-    bool fits = true;
-    for (std::size_t r = 0; r < meshRegions_; ++r) fits = fits && counts_[r] <= upload.capacity(r);
-    if (fits) return;
-    counts_[uiRegion_] = 0;
-    upload.fit(counts_);
-    pointVertexArrays();
+    const std::span<const std::size_t> moved = upload.fit(counts_);
+    if (moved.empty()) return;
+    for (std::size_t region : moved) pointVertexArray(region);
+    // The UI's vertices are written after this; instances already put stayed where they were.
+    if (std::all_of(moved.begin(), moved.end(), [this](std::size_t r) { return r == uiRegion_; })) return;
   }
 }
 
@@ -291,11 +292,8 @@ void GlRenderer::gatherPass(const std::array<std::vector<MeshInstance>, kMeshCou
 }
 
 void GlRenderer::uploadFrame() {
-  counts_[uiRegion_] = uiVertices_.size();
   if (std::all_of(counts_.begin(), counts_.end(), [](std::size_t n) { return n == 0; })) return;
   FrameUpload& upload = *frameUpload_;
-  // Only the UI's region, the last, can outgrow its room here: the instances before it stay put.
-  if (upload.fit(counts_)) pointVertexArrays();
   upload.write(uiRegion_, uiVertices_);
   // A whole new store each frame: the driver can hand out fresh memory instead of waiting for
   // last frame's draws to finish reading the old one.
@@ -303,26 +301,22 @@ void GlRenderer::uploadFrame() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
 }
 
-// Each vertex array reads its region of the upload; called whenever the regions move.
-void GlRenderer::pointVertexArrays() {
-  const FrameUpload& upload = *frameUpload_;
-  const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+// The vertex array that reads a region is pointed at it again whenever the region moves.
+void GlRenderer::pointVertexArray(std::size_t region) {
+  const auto at = [base = frameUpload_->offset(region)](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  if (region == uiRegion_) {
+    bindVertexArray(uiVao_);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(4 * sizeof(float)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(8 * sizeof(float)));
+    return;
+  }
+  bindVertexArray(regionVaos_[region]);
   constexpr GLsizei stride = sizeof(MeshInstance);
-  for (const auto& levels : meshes_)
-    for (const MeshBuffers& mesh : levels)
-      for (int pass = 0; pass < kPasses; ++pass) {
-        bindVertexArray(mesh.vao[static_cast<std::size_t>(pass)]);
-        const std::size_t base = upload.offset(mesh.region[static_cast<std::size_t>(pass)]);
-        for (std::size_t row = 0; row < 3; ++row)
-          glVertexAttribPointer(static_cast<GLuint>(2 + row), 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(MeshInstance, rows) + row * sizeof(glm::vec4)));
-        glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(base + offsetof(MeshInstance, color)));
-      }
-  bindVertexArray(uiVao_);
-  const std::size_t base = upload.offset(uiRegion_);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 2 * sizeof(float)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 4 * sizeof(float)));
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 8 * sizeof(float)));
+  for (std::size_t row = 0; row < 3; ++row)
+    glVertexAttribPointer(static_cast<GLuint>(2 + row), 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, rows) + row * sizeof(glm::vec4)));
+  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(MeshInstance, color)));
 }
 
 void GlRenderer::drawPass(Pass pass, const glm::mat4& viewProjection, bool cullBackFaces) {

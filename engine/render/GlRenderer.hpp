@@ -74,7 +74,7 @@ private:
   void gatherPass(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, Pass pass);
   void gatherMeshes(const DrawList& list, const MeshView& view);
   void uploadFrame();
-  void pointVertexArrays();
+  void pointVertexArray(std::size_t region);
   void drawPass(Pass pass, const glm::mat4& viewProjection, bool cullBackFaces);
   void useProgram(const Shader& shader);
   void setCulling(bool on);
@@ -101,6 +101,7 @@ private:
   // each pass, and the UI's vertices into the last; counts_ holds how many each region has.
   std::array<std::array<bool, kMeshCount>, kPasses> mirrored_{};  // a shape has a mirrored instance in view
   std::size_t uiRegion_ = 0, meshRegions_ = 0;
+  std::vector<unsigned> regionVaos_;  // the mesh regions' vertex arrays, by region
   std::vector<std::size_t> counts_;
   std::optional<FrameUpload> frameUpload_;
   std::vector<UiVertex> uiVertices_;
