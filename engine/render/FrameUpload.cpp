@@ -1,5 +1,6 @@
 #include "engine/render/FrameUpload.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -19,23 +20,30 @@ FrameUpload::FrameUpload(std::vector<std::size_t> strides) {
 std::span<const std::size_t> FrameUpload::fit(std::span<const std::size_t> counts) {
   assert(counts.size() == regions_.size());
   moved_.clear();
-  for (std::size_t r = 0; r < regions_.size(); ++r)
-    if (counts[r] > regions_[r].capacity) {
-      // Half as much again, so a crowd that keeps growing moves its region a few times, not every frame.
-      regions_[r].capacity = roundUp(counts[r] + counts[r] / 2, 16);
+  for (std::size_t r = 0; r < regions_.size(); ++r) {
+    Region& region = regions_[r];
+    // A little room over the count, so a crowd that keeps growing moves its region a few times,
+    // not every frame; a region left far roomier than it needs gives the room back in place.
+    const std::size_t roomy = roundUp(counts[r] + counts[r] / 4, 16);
+    if (counts[r] > region.capacity) {
+      region.capacity = roomy;
       moved_.push_back(r);
+    } else if (region.capacity > 3 * counts[r] + 64) {
+      region.capacity = roomy;
     }
-  if (moved_.empty()) return moved_;
-  std::size_t held = 0, end = bytes_.size();
+  }
+  std::size_t held = 0;
   for (const Region& region : regions_) held += roundUp(region.capacity * region.stride, kAlignment);
+  std::size_t end = bytes_.size();
   for (std::size_t r : moved_) end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
-  if (end > 2 * held) {
+  if (end > held + held / 2) {
+    // The rooms left behind are worth half of what is held: everything is packed afresh.
     moved_.clear();
     end = 0;
     for (std::size_t r = 0; r < regions_.size(); ++r) {
       regions_[r].offset = end;
       end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
-      moved_.push_back(r);
+      if (regions_[r].capacity > 0) moved_.push_back(r);
     }
   } else {
     end = bytes_.size();
@@ -46,6 +54,13 @@ std::span<const std::size_t> FrameUpload::fit(std::span<const std::size_t> count
   }
   bytes_.resize(end);
   return moved_;
+}
+
+std::size_t FrameUpload::usedBytes(std::span<const std::size_t> counts) const {
+  std::size_t end = 0;
+  for (std::size_t r = 0; r < regions_.size(); ++r)
+    if (counts[r] > 0) end = std::max(end, regions_[r].offset + counts[r] * regions_[r].stride);
+  return end;
 }
 
 }  // namespace engine

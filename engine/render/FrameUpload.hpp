@@ -2,9 +2,10 @@
 // The bytes a frame streams to the GPU, all in one buffer: each kind of per-frame data (a mesh's
 // instances in one pass, the UI's vertices) in a region of its own. A region keeps its offset
 // from frame to frame, so the vertex arrays that read it stay pointed where they were and the
-// whole frame goes up in one upload. A region that outgrows its room moves alone, to the end,
-// and the caller points its vertex arrays again; when the rooms left behind add up to as much
-// as the regions hold, they are all packed afresh and all move.
+// whole frame goes up in one upload, of the bytes in use. A region that outgrows its room moves
+// alone, to the end, and the caller points its vertex arrays again; one far roomier than it
+// needs shrinks in place; when the rooms left behind add up to half of what the regions hold,
+// they are all packed afresh and all move.
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -16,8 +17,8 @@ class FrameUpload {
 public:
   explicit FrameUpload(std::vector<std::size_t> strides);  // bytes per element of each region
 
-  // Room for this frame's element count in each region; returns the regions that moved, whose
-  // bytes are to be written again. The others keep their offsets and their bytes.
+  // Room for this frame's element count in each region; returns the regions with room that
+  // moved, whose bytes are to be written again. The others keep their offsets and their bytes.
   std::span<const std::size_t> fit(std::span<const std::size_t> counts);
   std::size_t offset(std::size_t region) const { return regions_[region].offset; }  // in bytes
   std::size_t capacity(std::size_t region) const { return regions_[region].capacity; }  // in elements
@@ -34,6 +35,8 @@ public:
     if (!items.empty()) std::memcpy(bytes_.data() + regions_[region].offset, items.data(), items.size() * sizeof(T));
   }
   std::span<const std::byte> bytes() const { return bytes_; }  // every region, room included
+  // The bytes from the start up to the last element in use, for these counts: what a frame uploads.
+  std::size_t usedBytes(std::span<const std::size_t> counts) const;
 
 private:
   struct Region {

@@ -297,8 +297,7 @@ void GlRenderer::uploadFrame() {
   upload.write(uiRegion_, uiVertices_);
   // A whole new store each frame: the driver can hand out fresh memory instead of waiting for
   // last frame's draws to finish reading the old one.
-  const std::span<const std::byte> bytes = upload.bytes();
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.usedBytes(counts_)), upload.bytes().data(), GL_STREAM_DRAW);
 }
 
 // The vertex array that reads a region is pointed at it again whenever the region moves.

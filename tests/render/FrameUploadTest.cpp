@@ -111,3 +111,19 @@ TEST(FrameUploadTest, OnlyARegionThatOutgrowsItsRoomMoves) {
   }
   EXPECT_TRUE(packed);
 }
+
+TEST(FrameUploadTest, AFrameUploadsUpToItsLastElementInUseAndRoomNoLongerNeededIsGivenBack) {
+  FrameUpload upload({sizeof(Instance), sizeof(Instance)});
+  fit(upload, {1000, 10});
+  EXPECT_EQ(upload.usedBytes(Counts{1000, 10}), upload.offset(1) + 10 * sizeof(Instance));
+  EXPECT_EQ(upload.usedBytes(Counts{1000, 0}), upload.offset(0) + 1000 * sizeof(Instance));
+  EXPECT_EQ(upload.usedBytes(Counts{0, 0}), 0u);
+
+  // The crowd thins out to a tenth: its room shrinks, and the regions are packed closer.
+  const std::size_t before = upload.bytes().size();
+  fit(upload, {100, 10});
+  EXPECT_LT(upload.capacity(0), 1000u);
+  EXPECT_GE(upload.capacity(0), 100u);
+  EXPECT_LT(upload.bytes().size(), before / 2);
+  expectApart(upload, {sizeof(Instance), sizeof(Instance)});
+}
