@@ -166,7 +166,7 @@ void PhysicsWorld::add(Joint& joint) {
   rec->slot = std::uint32_t(joints_.size());
   joint.record_ = rec.get();
   joints_.push_back(std::move(rec));
-  jointWatch_.push_back({&joint});
+  note(*joint.record_);
   // Forms at the next step, once both bodies stand where they belong: a prefab's bodies are
   // still at Bullet's origin while it wakes.
 }
@@ -176,8 +176,8 @@ void PhysicsWorld::remove(Joint& joint) {
   if (!j) return;
   removeConstraint(*j);
   joint.record_ = nullptr;
-  jointWatch_[j->slot] = jointWatch_.back();
-  jointWatch_.pop_back();
+  if (j->listed) std::erase(stepJoints_, j);
+  stepJointsSorted_ = false;  // the last joint takes its slot
   eraseSlot(joints_, j);
 }
 
@@ -348,11 +348,15 @@ void PhysicsWorld::removeConstraint(JointRecord& j) {
   bt_->world.removeConstraint(f.constraint.get());
   for (BodyRecord* b : {f.a, f.b}) std::erase(b->bullet->joints, &j);
   j.formed.reset();
-  jointWatch_[j.slot].idleAt = JointWatch::kNotIdle;
 }
 
+// They form again at the next step, if they still hold.
 void PhysicsWorld::dropJoints(BodyRecord& b) {
-  while (b.held()) removeConstraint(*b.bullet->joints.back());
+  while (b.held()) {
+    JointRecord& j = *b.bullet->joints.back();
+    removeConstraint(j);
+    note(j);
+  }
 }
 
 void PhysicsWorld::removeBody(BodyRecord& b) {

@@ -187,6 +187,7 @@ struct FormedJoint : Pooled {
 };
 
 struct JointRecord : Pooled {
+  bool listed = false;  // in the coming step's list
   Joint* joint = nullptr;
   Rigidbody* own = nullptr;  // the body on the joint's object, as found at ownSeen
   std::uint32_t ownSeen = ~0u;  // that object's component version when own was looked up

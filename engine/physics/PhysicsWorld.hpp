@@ -133,6 +133,7 @@ private:
   void noteEdit(detail::BodyRecord& b);          // its settings may have changed
   void noteObjectChange(detail::BodyRecord& b);  // its object's layer or components changed
   void note(detail::ColliderRecord& c);
+  void note(detail::JointRecord& j);
   static bool followsTransforms(const detail::ColliderRecord& c);
 
   // The step (PhysicsStep.cpp).
@@ -188,16 +189,12 @@ private:
   std::vector<void*> spareBodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<detail::JointRecord>> joints_;
-  // Beside joints_, slot for slot: when each joint was last found holding nothing (the body
-  // version then, and the body it was connected to). A crowd's thousands of idle joints are
-  // passed over on these and the joint's own field alone, without a trip to their records.
-  struct JointWatch {
-    static constexpr std::uint64_t kNotIdle = ~std::uint64_t(0);
-    const Joint* joint;
-    std::uint64_t idleAt = kNotIdle;
-    ObjectId idleConnected;
-  };
-  std::vector<JointWatch> jointWatch_;
+  // What a joint forms from changes only with its settings (noted here) and with the bodies
+  // (bodiesVersion_): a step after a body change looks at every joint, any other only at those
+  // noted since the last. A crowd's thousands of idle ragdoll joints are mostly left alone.
+  std::vector<detail::JointRecord*> stepJoints_;
+  bool stepJointsSorted_ = true;
+  std::uint64_t jointsSeenAt_ = ~std::uint64_t(0);  // bodiesVersion_ when every joint was last looked at
   ContactTracker contacts_;
 };
 
