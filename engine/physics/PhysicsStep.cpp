@@ -43,8 +43,17 @@ std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
   return std::uint64_t(go.componentsVersion()) << 32 | (body ? body->componentsVersion() + 1u : 0u);
 }
 
-// Puts the step's list in the order of the records' slots (the order of bodies_ or colliders_),
-// the order in which a full pass would meet them, so that Bullet's world changes alike.
+// Adds the record to one of the step's lists, unless it is there already.
+template <class Record>
+void listOnce(Record& r, std::vector<Record*>& list, bool& sorted) {
+  if (r.listed) return;
+  r.listed = true;
+  list.push_back(&r);
+  sorted = false;
+}
+
+// Puts a step's list in the order of the records' slots (the order of bodies_, colliders_ or
+// joints_), the order in which a pass over all would meet them, so that Bullet's world changes alike.
 template <class Record>
 void sortBySlot(std::vector<Record*>& list, bool& sorted) {
   if (sorted) return;
@@ -56,12 +65,7 @@ void sortBySlot(std::vector<Record*>& list, bool& sorted) {
 
 // ---- change notices ----
 
-void PhysicsWorld::note(BodyRecord& b) {
-  if (b.listed) return;
-  b.listed = true;
-  stepBodies_.push_back(&b);
-  stepBodiesSorted_ = false;
-}
+void PhysicsWorld::note(BodyRecord& b) { listOnce(b, stepBodies_, stepBodiesSorted_); }
 
 void PhysicsWorld::noteEdit(BodyRecord& b) {
   b.edited = true;
@@ -73,19 +77,9 @@ void PhysicsWorld::noteObjectChange(BodyRecord& b) {
   for (ColliderRecord* c = b.colliders; c; c = c->nextOnBody) note(*c);
 }
 
-void PhysicsWorld::note(JointRecord& j) {
-  if (j.listed) return;
-  j.listed = true;
-  stepJoints_.push_back(&j);
-  stepJointsSorted_ = false;
-}
+void PhysicsWorld::note(JointRecord& j) { listOnce(j, stepJoints_, stepJointsSorted_); }
 
-void PhysicsWorld::note(ColliderRecord& c) {
-  if (c.listed) return;
-  c.listed = true;
-  stepColliders_.push_back(&c);
-  stepCollidersSorted_ = false;
-}
+void PhysicsWorld::note(ColliderRecord& c) { listOnce(c, stepColliders_, stepCollidersSorted_); }
 
 // A static collider follows its transforms up to the root, one on a child of its body those up to
 // the body: a move by hand anywhere on the way shows only in their versions. One on its body's

@@ -21,8 +21,9 @@
 // field visitor, a movePosition or moveRotation, their object's layer or components), and the
 // record is noted for the next step. A step visits the noted records and those that change on
 // their own: bodies that take part (written back, moved, sweeping their triggers) and colliders
-// that follow transforms between them and their body. A crowd's inert body parts, which are
-// animated but meet nothing, are not looked at until something about them changes.
+// that follow transforms between them and their body; every joint only after a body came, went
+// or changed its kinematic flag. A crowd's inert body parts, which are animated but meet
+// nothing, and their idle joints are not looked at until something about them changes.
 //
 // The work is split by concern: PhysicsWorld.cpp sets up the world and its settings,
 // PhysicsLifecycle.cpp takes bodies, colliders and joints in and out, PhysicsShapes.cpp builds
