@@ -16,23 +16,36 @@ FrameUpload::FrameUpload(std::vector<std::size_t> strides) {
   for (std::size_t stride : strides) regions_.push_back({stride});
 }
 
-bool FrameUpload::fit(std::span<const std::size_t> counts) {
+std::span<const std::size_t> FrameUpload::fit(std::span<const std::size_t> counts) {
   assert(counts.size() == regions_.size());
-  bool grown = false;
+  moved_.clear();
   for (std::size_t r = 0; r < regions_.size(); ++r)
     if (counts[r] > regions_[r].capacity) {
-      // Half as much again, so a crowd that keeps growing moves the regions a few times, not every frame.
+      // Half as much again, so a crowd that keeps growing moves its region a few times, not every frame.
       regions_[r].capacity = roundUp(counts[r] + counts[r] / 2, 16);
-      grown = true;
+      moved_.push_back(r);
     }
-  if (!grown) return false;
-  std::size_t end = 0;
-  for (Region& region : regions_) {
-    region.offset = end;
-    end = roundUp(end + region.capacity * region.stride, kAlignment);
+  if (moved_.empty()) return moved_;
+  std::size_t held = 0, end = bytes_.size();
+  for (const Region& region : regions_) held += roundUp(region.capacity * region.stride, kAlignment);
+  for (std::size_t r : moved_) end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
+  if (end > 2 * held) {
+    moved_.clear();
+    end = 0;
+    for (std::size_t r = 0; r < regions_.size(); ++r) {
+      regions_[r].offset = end;
+      end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
+      moved_.push_back(r);
+    }
+  } else {
+    end = bytes_.size();
+    for (std::size_t r : moved_) {
+      regions_[r].offset = end;
+      end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
+    }
   }
   bytes_.resize(end);
-  return true;
+  return moved_;
 }
 
 }  // namespace engine

@@ -16,7 +16,8 @@
 namespace engine {
 namespace {
 
-// NORMAL is smooth, or flat for a mesh that lights each triangle by its last vertex's normal.
+// One program for every mesh, so a frame switches programs only for the UI: a flat mesh (aFlat
+// 1) lights each triangle by its last vertex's normal alone, a smooth one by the normal across it.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -24,25 +25,32 @@ layout(location = 2) in vec4 aModelRow0;
 layout(location = 3) in vec4 aModelRow1;
 layout(location = 4) in vec4 aModelRow2;
 layout(location = 5) in vec4 aColor;
+layout(location = 6) in float aFlat;
 uniform mat4 uViewProj;
-NORMAL out vec3 vNormal;
+out vec3 vNormal;
+flat out vec3 vFlatNormal;
+flat out float vFlat;
 out vec4 vColor;
 void main() {
   mat4 model = transpose(mat4(aModelRow0, aModelRow1, aModelRow2, vec4(0.0, 0.0, 0.0, 1.0)));
   gl_Position = uViewProj * (model * vec4(aPos, 1.0));
   vNormal = mat3(model) * aNormal;
+  vFlatNormal = vNormal;
+  vFlat = aFlat;
   vColor = aColor;
 }
 )";
 
 const char* kMeshFragment = R"(
-NORMAL in vec3 vNormal;
+in vec3 vNormal;
+flat in vec3 vFlatNormal;
+flat in float vFlat;
 in vec4 vColor;
 uniform vec3 uLightDir;
 uniform float uAmbient;
 out vec4 fragColor;
 void main() {
-  float light = max(dot(normalize(vNormal), -uLightDir), 0.0);
+  float light = max(dot(normalize(vFlat > 0.5 ? vFlatNormal : vNormal), -uLightDir), 0.0);
   fragColor = vec4(vColor.rgb * (uAmbient + (1.0 - uAmbient) * light), vColor.a);
 }
 )";
@@ -112,11 +120,11 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& ne
   MeshBuffers m;
   m.bounds = boundsOf(mesh);
   m.closed = mesh.closed;
-  m.flat = mesh.flat;
+  const float flat = mesh.flat ? 1.0f : 0.0f;
   std::vector<float> interleaved;
   for (std::size_t v = 0; v < mesh.positions.size(); ++v)
     interleaved.insert(interleaved.end(), {mesh.positions[v].x, mesh.positions[v].y, mesh.positions[v].z, mesh.normals[v].x,
-                                           mesh.normals[v].y, mesh.normals[v].z});
+                                           mesh.normals[v].y, mesh.normals[v].z, flat});
   glGenBuffers(1, &m.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
@@ -126,15 +134,19 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& ne
     m.region[static_cast<std::size_t>(pass)] = nextRegion++;
     unsigned& vao = m.vao[static_cast<std::size_t>(pass)];
     glGenVertexArrays(1, &vao);
+    regionVaos_.push_back(vao);
     glBindVertexArray(vao);
+    constexpr GLsizei stride = 7 * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     if (pass == 0)
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)), mesh.indices.data(), GL_STATIC_DRAW);
-    // The instance rows are pointed at the frame's upload once it has room (pointVertexArrays).
+    // The instance rows are pointed at the frame's upload once it has room (pointVertexArray).
     for (GLuint attribute = 2; attribute <= 5; ++attribute) {
       glEnableVertexAttribArray(attribute);
       glVertexAttribDivisor(attribute, 1);
@@ -145,8 +157,7 @@ GlRenderer::MeshBuffers GlRenderer::upload(const MeshData& mesh, std::size_t& ne
 
 GlRenderer::GlRenderer(const std::string& fontPath)
     : font_(fontPath),
-      smoothMeshShader_(std::string("#define NORMAL smooth\n") + kMeshVertex, std::string("#define NORMAL smooth\n") + kMeshFragment),
-      flatMeshShader_(std::string("#define NORMAL flat\n") + kMeshVertex, std::string("#define NORMAL flat\n") + kMeshFragment),
+      meshShader_(kMeshVertex, kMeshFragment),
       uiShader_(kUiVertex, kUiFragment) {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuRasteriser_ = name && std::string_view(name).find("llvmpipe") != std::string_view::npos;
@@ -170,11 +181,9 @@ GlRenderer::GlRenderer(const std::string& fontPath)
   glGenBuffers(1, &streamVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   // What never changes from frame to frame is set once.
-  for (const Shader* shader : {&smoothMeshShader_, &flatMeshShader_}) {
-    shader->use();
-    shader->set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
-    shader->set("uAmbient", 0.45f);
-  }
+  meshShader_.use();
+  meshShader_.set("uLightDir", glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f)));
+  meshShader_.set("uAmbient", 0.45f);
   uiShader_.use();
   std::array<GLint, kUiTextureUnits> units;
   for (int unit = 0; unit < kUiTextureUnits; ++unit) units[static_cast<std::size_t>(unit)] = unit;
@@ -210,12 +219,12 @@ void GlRenderer::draw(const DrawList& list, int width, int height) {
   }
   const glm::mat4 viewProj = list.camera.projection * list.camera.view;
   const MeshView view{Frustum(viewProj), viewProj, list.camera.projection[1][1] * static_cast<float>(height) / 2};
-  gatherMeshes(list, view);
   const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   uiVertices_.clear();
   uiBatches_.clear();
   addLabels(list, viewProj, screen);
   addUi(list.ui, screen);
+  gatherMeshes(list, view);
   uploadFrame();
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -249,20 +258,20 @@ void GlRenderer::bindVertexArray(unsigned vao) {
   vao_ = vao;
 }
 
-// A region that turns out too small has its instances counted but not kept: the regions then
-// grow, and the frame's instances are gathered again into their new places.
+// Instances go straight into the upload. A region that turns out too small has its instances
+// counted but not kept: the regions that grow then move, and the frame is gathered again.
 void GlRenderer::gatherMeshes(const DrawList& list, const MeshView& view) {
   FrameUpload& upload = *frameUpload_;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  counts_[uiRegion_] = uiVertices_.size();
+  for (;;) {
     std::fill(counts_.begin(), counts_.begin() + static_cast<std::ptrdiff_t>(meshRegions_), 0);
     gatherPass(list.opaque, view, kOpaque);
     gatherPass(list.transparent, view, kTransparent);
-    bool fits = true;
-    for (std::size_t r = 0; r < meshRegions_; ++r) fits = fits && counts_[r] <= upload.capacity(r);
-    if (fits) return;
-    counts_[uiRegion_] = 0;
-    upload.fit(counts_);
-    pointVertexArrays();
+    const std::span<const std::size_t> moved = upload.fit(counts_);
+    if (moved.empty()) return;
+    for (std::size_t region : moved) pointVertexArray(region);
+    // The UI's vertices are written after this; instances already put stayed where they were.
+    if (std::all_of(moved.begin(), moved.end(), [this](std::size_t r) { return r == uiRegion_; })) return;
   }
 }
 
@@ -283,11 +292,8 @@ void GlRenderer::gatherPass(const std::array<std::vector<MeshInstance>, kMeshCou
 }
 
 void GlRenderer::uploadFrame() {
-  counts_[uiRegion_] = uiVertices_.size();
   if (std::all_of(counts_.begin(), counts_.end(), [](std::size_t n) { return n == 0; })) return;
   FrameUpload& upload = *frameUpload_;
-  // Only the UI's region, the last, can outgrow its room here: the instances before it stay put.
-  if (upload.fit(counts_)) pointVertexArrays();
   upload.write(uiRegion_, uiVertices_);
   // A whole new store each frame: the driver can hand out fresh memory instead of waiting for
   // last frame's draws to finish reading the old one.
@@ -295,26 +301,22 @@ void GlRenderer::uploadFrame() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
 }
 
-// Each vertex array reads its region of the upload; called whenever the regions move.
-void GlRenderer::pointVertexArrays() {
-  const FrameUpload& upload = *frameUpload_;
-  const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+// The vertex array that reads a region is pointed at it again whenever the region moves.
+void GlRenderer::pointVertexArray(std::size_t region) {
+  const auto at = [base = frameUpload_->offset(region)](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  if (region == uiRegion_) {
+    bindVertexArray(uiVao_);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(4 * sizeof(float)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(8 * sizeof(float)));
+    return;
+  }
+  bindVertexArray(regionVaos_[region]);
   constexpr GLsizei stride = sizeof(MeshInstance);
-  for (const auto& levels : meshes_)
-    for (const MeshBuffers& mesh : levels)
-      for (int pass = 0; pass < kPasses; ++pass) {
-        bindVertexArray(mesh.vao[static_cast<std::size_t>(pass)]);
-        const std::size_t base = upload.offset(mesh.region[static_cast<std::size_t>(pass)]);
-        for (std::size_t row = 0; row < 3; ++row)
-          glVertexAttribPointer(static_cast<GLuint>(2 + row), 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(MeshInstance, rows) + row * sizeof(glm::vec4)));
-        glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(base + offsetof(MeshInstance, color)));
-      }
-  bindVertexArray(uiVao_);
-  const std::size_t base = upload.offset(uiRegion_);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 2 * sizeof(float)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 4 * sizeof(float)));
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(base + 8 * sizeof(float)));
+  for (std::size_t row = 0; row < 3; ++row)
+    glVertexAttribPointer(static_cast<GLuint>(2 + row), 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, rows) + row * sizeof(glm::vec4)));
+  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(MeshInstance, color)));
 }
 
 void GlRenderer::drawPass(Pass pass, const glm::mat4& viewProjection, bool cullBackFaces) {
@@ -325,12 +327,10 @@ void GlRenderer::drawPass(Pass pass, const glm::mat4& viewProjection, bool cullB
     // halves what is rasterised. A mirrored instance turns its winding inside out, so its
     // mesh kind keeps both sides this frame.
     setCulling(cullBackFaces && levels.front().closed && !mirrored_[pass][static_cast<std::size_t>(i)]);
-    const bool flat = levels.front().flat;
-    const Shader& shader = flat ? flatMeshShader_ : smoothMeshShader_;
-    useProgram(shader);
-    if (std::optional<glm::mat4>& set = viewProj_[flat ? 1 : 0]; set != viewProjection) {
-      shader.set("uViewProj", viewProjection);
-      set = viewProjection;
+    useProgram(meshShader_);
+    if (viewProj_ != viewProjection) {
+      meshShader_.set("uViewProj", viewProjection);
+      viewProj_ = viewProjection;
     }
     for (const MeshBuffers& mesh : levels) {
       const auto shown = static_cast<GLsizei>(counts_[mesh.region[pass]]);

@@ -46,7 +46,6 @@ private:
     int indexCount = 0;
     Bounds bounds;
     bool closed = true;
-    bool flat = false;
   };
   // code: the texture unit times 4 plus the UiMode, as a float for the vertex attribute.
   struct UiVertex {
@@ -75,7 +74,7 @@ private:
   void gatherPass(const std::array<std::vector<MeshInstance>, kMeshCount>& lists, const MeshView& view, Pass pass);
   void gatherMeshes(const DrawList& list, const MeshView& view);
   void uploadFrame();
-  void pointVertexArrays();
+  void pointVertexArray(std::size_t region);
   void drawPass(Pass pass, const glm::mat4& viewProjection, bool cullBackFaces);
   void useProgram(const Shader& shader);
   void setCulling(bool on);
@@ -94,8 +93,7 @@ private:
   unsigned fontTexture(const FontAtlas::Sheet& sheet);
 
   FontAtlas font_;
-  Shader smoothMeshShader_;
-  Shader flatMeshShader_;
+  Shader meshShader_;
   Shader uiShader_;
   std::array<std::vector<MeshBuffers>, kMeshCount> meshes_;  // by shape, then detail, finest first
   unsigned streamVbo_ = 0, uiVao_ = 0;
@@ -103,6 +101,7 @@ private:
   // each pass, and the UI's vertices into the last; counts_ holds how many each region has.
   std::array<std::array<bool, kMeshCount>, kPasses> mirrored_{};  // a shape has a mirrored instance in view
   std::size_t uiRegion_ = 0, meshRegions_ = 0;
+  std::vector<unsigned> regionVaos_;  // the mesh regions' vertex arrays, by region
   std::vector<std::size_t> counts_;
   std::optional<FrameUpload> frameUpload_;
   std::vector<UiVertex> uiVertices_;
@@ -122,7 +121,7 @@ private:
   int culling_ = -1;
   glm::ivec2 viewport_{0};
   Color clearColor_{-1, -1, -1, -1};
-  std::array<std::optional<glm::mat4>, 2> viewProj_;  // uViewProj of the smooth and the flat mesh shader
+  std::optional<glm::mat4> viewProj_;  // the mesh shader's uViewProj
   glm::vec2 uiScreen_{0};
   // Mesa's llvmpipe rasterises on its own threads once flushed: a flush after each mesh kind
   // lets them fill one kind while this thread transforms the next. A tiled GPU would split its

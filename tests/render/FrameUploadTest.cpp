@@ -32,17 +32,38 @@ Instance instance(float v) {
 
 }  // namespace
 
-TEST(FrameUploadTest, EachRegionsDataLandsInItsOwnRange) {
-  FrameUpload upload({sizeof(Instance), sizeof(Instance), sizeof(std::uint32_t)});
-  const std::vector<std::size_t> counts{3, 5, 7};
-  ASSERT_TRUE(upload.fit(counts));
-  for (std::size_t r = 0; r < counts.size(); ++r) {
-    EXPECT_GE(upload.capacity(r), counts[r]);
-    EXPECT_EQ(upload.offset(r) % 16, 0u) << "region " << r;
+namespace {
+
+using Counts = std::vector<std::size_t>;
+using Moved = std::vector<std::size_t>;
+
+Moved fit(FrameUpload& upload, const Counts& counts) {
+  const std::span<const std::size_t> moved = upload.fit(counts);
+  return {moved.begin(), moved.end()};
+}
+
+// No two regions' rooms overlap, each starts aligned for any vertex attribute, all lie within the bytes.
+void expectApart(const FrameUpload& upload, const std::vector<std::size_t>& strides) {
+  for (std::size_t a = 0; a < strides.size(); ++a) {
+    EXPECT_EQ(upload.offset(a) % 16, 0u) << "region " << a;
+    const std::size_t aEnd = upload.offset(a) + upload.capacity(a) * strides[a];
+    EXPECT_LE(aEnd, upload.bytes().size()) << "region " << a;
+    for (std::size_t b = a + 1; b < strides.size(); ++b) {
+      const std::size_t bEnd = upload.offset(b) + upload.capacity(b) * strides[b];
+      EXPECT_TRUE(aEnd <= upload.offset(b) || bEnd <= upload.offset(a)) << "regions " << a << " and " << b << " overlap";
+    }
   }
-  for (std::size_t r = 0; r + 1 < counts.size(); ++r)
-    EXPECT_LE(upload.offset(r) + upload.capacity(r) * sizeof(Instance), upload.offset(r + 1)) << "region " << r << " runs into the next";
-  EXPECT_LE(upload.offset(2) + upload.capacity(2) * sizeof(std::uint32_t), upload.bytes().size());
+}
+
+}  // namespace
+
+TEST(FrameUploadTest, EachRegionsDataLandsInItsOwnRange) {
+  const std::vector<std::size_t> strides{sizeof(Instance), sizeof(Instance), sizeof(std::uint32_t)};
+  FrameUpload upload(strides);
+  const Counts counts{3, 5, 7};
+  EXPECT_EQ(fit(upload, counts), (Moved{0, 1, 2}));
+  for (std::size_t r = 0; r < counts.size(); ++r) EXPECT_GE(upload.capacity(r), counts[r]);
+  expectApart(upload, strides);
 
   for (std::size_t i = 0; i < 3; ++i) upload.put(0, i, instance(1.0f + static_cast<float>(i)));
   for (std::size_t i = 0; i < 5; ++i) upload.put(1, i, instance(10.0f + static_cast<float>(i)));
@@ -54,28 +75,39 @@ TEST(FrameUploadTest, EachRegionsDataLandsInItsOwnRange) {
   EXPECT_EQ(readBack<std::uint32_t>(upload, 2, 7), (std::vector<std::uint32_t>{7, 6, 5, 4, 3, 2, 1}));
 }
 
-TEST(FrameUploadTest, RegionsMoveOnlyWhenOneOutgrowsItsRoom) {
-  FrameUpload upload({sizeof(Instance), sizeof(Instance), sizeof(Instance)});
-  ASSERT_TRUE(upload.fit(std::vector<std::size_t>{4, 4, 4}));
-  const std::array<std::size_t, 3> offsets{upload.offset(0), upload.offset(1), upload.offset(2)};
+TEST(FrameUploadTest, OnlyARegionThatOutgrowsItsRoomMoves) {
+  const std::vector<std::size_t> strides{sizeof(Instance), sizeof(Instance), sizeof(Instance)};
+  FrameUpload upload(strides);
+  fit(upload, {4, 4, 4});
   upload.put(0, 0, instance(5));
-  upload.put(1, 0, instance(6));
+  upload.put(2, 0, instance(7));
+  const std::array<std::size_t, 3> offsets{upload.offset(0), upload.offset(1), upload.offset(2)};
 
   // Fewer, or as many as there is room for: nothing moves.
-  EXPECT_FALSE(upload.fit(std::vector<std::size_t>{0, upload.capacity(1), 1}));
-  EXPECT_EQ(upload.offset(2), offsets[2]);
+  EXPECT_EQ(fit(upload, {0, upload.capacity(1), 1}), Moved{});
 
-  // The last region grows: the ones before it keep their places and what was put there.
-  ASSERT_TRUE(upload.fit(std::vector<std::size_t>{1, 1, 1000}));
-  EXPECT_GE(upload.capacity(2), 1000u);
+  // The middle one grows: it alone moves, and the others keep their places and what was put there.
+  EXPECT_EQ(fit(upload, {1, 20, 1}), Moved{1});
+  EXPECT_GE(upload.capacity(1), 20u);
   EXPECT_EQ(upload.offset(0), offsets[0]);
-  EXPECT_EQ(upload.offset(1), offsets[1]);
+  EXPECT_EQ(upload.offset(2), offsets[2]);
   EXPECT_EQ(readBack<Instance>(upload, 0, 1)[0].values, instance(5).values);
-  EXPECT_EQ(readBack<Instance>(upload, 1, 1)[0].values, instance(6).values);
+  EXPECT_EQ(readBack<Instance>(upload, 2, 1)[0].values, instance(7).values);
+  expectApart(upload, strides);
 
-  // The first grows: the others move past its new room.
-  ASSERT_TRUE(upload.fit(std::vector<std::size_t>{500, 1, 1}));
-  EXPECT_GE(upload.offset(1), upload.offset(0) + 500 * sizeof(Instance));
-  EXPECT_GE(upload.offset(2), upload.offset(1) + upload.capacity(1) * sizeof(Instance));
-  EXPECT_LE(upload.offset(2) + upload.capacity(2) * sizeof(Instance), upload.bytes().size());
+  // Each growth leaves its old room behind; once those rooms add up to what the regions hold,
+  // all of them are packed afresh.
+  bool packed = false;
+  for (int growth = 0; growth < 20 && !packed; ++growth) {
+    const std::size_t n = upload.capacity(1) + 1;
+    const Moved moved = fit(upload, {1, n, 1});
+    packed = moved == Moved{0, 1, 2};
+    if (!packed) {
+      EXPECT_EQ(moved, Moved{1}) << n;
+    }
+    expectApart(upload, strides);
+    const std::size_t held = (upload.capacity(0) + upload.capacity(1) + upload.capacity(2)) * sizeof(Instance);
+    EXPECT_LE(upload.bytes().size(), 2 * held) << n;
+  }
+  EXPECT_TRUE(packed);
 }
