@@ -62,7 +62,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   bodies_.push_back(std::move(rec));
   rb.record_ = &b;
   rb.physics_ = this;
-  ++bodiesVersion_;
+  ++bodiesJoined_;
   b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
   note(b);
@@ -106,8 +106,11 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     b->body().~btRigidBody();
     spareBodies_.push_back(b->bullet->body.release());
   }
+  noteWatchers(*b);
+  for (JointRecord* j : b->watchers)
+    for (BodyRecord*& side : j->seen)
+      if (side == b) side = nullptr;
   eraseBody(*b);
-  ++bodiesVersion_;
   while (ColliderRecord* c = attached) {
     attached = c->nextOnBody;
     c->nextOnBody = nullptr;
@@ -175,6 +178,7 @@ void PhysicsWorld::remove(Joint& joint) {
   JointRecord* j = joint.record_;
   if (!j) return;
   removeConstraint(*j);
+  watch(*j, nullptr, nullptr);
   joint.record_ = nullptr;
   if (j->listed) std::erase(stepJoints_, j);
   stepJointsSorted_ = false;  // the last joint takes its slot
@@ -305,7 +309,7 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
   }
   const bool wasKinematic = b.applied.isKinematic;
   b.applied = settingsOf(rb);
-  if (b.applied.isKinematic != wasKinematic) ++bodiesVersion_;
+  if (b.applied.isKinematic != wasKinematic) noteWatchers(b);
   b.chain = chainOf(&t, nullptr, &b.depth);
   b.shapeDirty = false;
 

@@ -79,6 +79,21 @@ void PhysicsWorld::noteObjectChange(BodyRecord& b) {
 
 void PhysicsWorld::note(JointRecord& j) { listOnce(j, stepJoints_, stepJointsSorted_); }
 
+void PhysicsWorld::noteWatchers(BodyRecord& b) {
+  for (JointRecord* j : b.watchers) note(*j);
+}
+
+// Moves the joint to the watchers of the bodies it found now.
+void PhysicsWorld::watch(JointRecord& j, BodyRecord* a, BodyRecord* b) {
+  if (j.seen[0] == a && j.seen[1] == b) return;
+  for (BodyRecord* side : j.seen)
+    if (side) std::erase(side->watchers, &j);
+  j.seen[0] = a;
+  j.seen[1] = b;
+  for (BodyRecord* side : j.seen)
+    if (side && std::find(side->watchers.begin(), side->watchers.end(), &j) == side->watchers.end()) side->watchers.push_back(&j);
+}
+
 void PhysicsWorld::note(ColliderRecord& c) { listOnce(c, stepColliders_, stepCollidersSorted_); }
 
 // A static collider follows its transforms up to the root, one on a child of its body those up to
@@ -272,10 +287,10 @@ void PhysicsWorld::placeTriggers(BodyRecord& b) {
   });
 }
 
-// Every joint after a body came, went or changed its kinematic flag; otherwise only the noted ones.
+// Every joint after a body joined; otherwise only the noted ones.
 void PhysicsWorld::prepareJoints() {
-  if (jointsSeenAt_ != bodiesVersion_) {
-    jointsSeenAt_ = bodiesVersion_;
+  if (jointsSeenAt_ != bodiesJoined_) {
+    jointsSeenAt_ = bodiesJoined_;
     for (auto& j : joints_) prepareJoint(*j);
   } else {
     sortBySlot(stepJoints_, stepJointsSorted_);
@@ -294,6 +309,7 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   BodyRecord* a = j.own && !j.own->destroyed() ? j.own->record_ : nullptr;
   Rigidbody* other = joint.connectedBody();
   BodyRecord* b = other && !other->destroyed() ? other->record_ : nullptr;
+  watch(j, a, b);
   const detail::FormedJoint* f = j.formed.get();
   const bool same = f && f->a == a && f->b == b && f->connected == joint.connectedBody_.id() && f->anchor == joint.anchor_ &&
                     f->axis == joint.axis_ && f->swing == joint.swingLimit_ && f->twist == joint.twistLimit_ &&

@@ -135,6 +135,8 @@ private:
   void noteObjectChange(detail::BodyRecord& b);  // its object's layer or components changed
   void note(detail::ColliderRecord& c);
   void note(detail::JointRecord& j);
+  void noteWatchers(detail::BodyRecord& b);
+  static void watch(detail::JointRecord& j, detail::BodyRecord* a, detail::BodyRecord* b);
   static bool followsTransforms(const detail::ColliderRecord& c);
 
   // The step (PhysicsStep.cpp).
@@ -167,9 +169,8 @@ private:
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   float dt_ = 0.02f;
   std::uint32_t nextSeq_ = 1;
-  // Counts bodies joining and leaving and changes of their kinematic flag: all that can make a
-  // joint that holds nothing hold (it also follows its connected body).
-  std::uint64_t bodiesVersion_ = 0;
+  // Counts bodies joining: a joint may find one on its own object or as its connected body again.
+  std::uint64_t bodiesJoined_ = 0;
   bool orderDirty_ = false;
   // Bodies from this index on may stand lower than their slot says (bodies left since the last
   // step); their slots are put right at the next one.
@@ -190,12 +191,13 @@ private:
   std::vector<void*> spareBodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<detail::JointRecord>> joints_;
-  // What a joint forms from changes only with its settings (noted here) and with the bodies
-  // (bodiesVersion_): a step after a body change looks at every joint, any other only at those
-  // noted since the last. A crowd's thousands of idle ragdoll joints are mostly left alone.
+  // What a joint forms from changes only with its settings and with its bodies: a body leaving or
+  // changing its kinematic flag notes the joints that watch it, and a step after a body joined
+  // looks at every joint; any other only at those noted since the last. A crowd's thousands of
+  // idle ragdoll joints are mostly left alone.
   std::vector<detail::JointRecord*> stepJoints_;
   bool stepJointsSorted_ = true;
-  std::uint64_t jointsSeenAt_ = ~std::uint64_t(0);  // bodiesVersion_ when every joint was last looked at
+  std::uint64_t jointsSeenAt_ = ~std::uint64_t(0);  // bodiesJoined_ when every joint was last looked at
   ContactTracker contacts_;
 };
 
