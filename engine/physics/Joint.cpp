@@ -8,13 +8,25 @@
 namespace engine {
 
 void Joint::fields(FieldVisitor& v) {
-  v.field("connectedBody", connectedBody);
-  v.field("anchor", anchor);
-  v.field("axis", axis);
-  v.field("swingLimit", swingLimit);
-  v.field("twistLimit", twistLimit);
-  v.field("solverIterations", solverIterations);
+  v.field("connectedBody", connectedBody_);
+  v.field("anchor", anchor_);
+  v.field("axis", axis_);
+  v.field("swingLimit", swingLimit_);
+  v.field("twistLimit", twistLimit_);
+  v.field("solverIterations", solverIterations_);
+  changed();  // the visitor may have written them
 }
+
+void Joint::changed() {
+  if (record_) world().system<PhysicsWorld>()->note(*record_);
+}
+
+void Joint::setConnectedBody(Rigidbody* body) { connectedBody_ = body, changed(); }
+void Joint::setAnchor(glm::vec3 anchor) { anchor_ = anchor, changed(); }
+void Joint::setAxis(glm::vec3 axis) { axis_ = axis, changed(); }
+void Joint::setSwingLimit(float degrees) { swingLimit_ = degrees, changed(); }
+void Joint::setTwistLimit(float degrees) { twistLimit_ = degrees, changed(); }
+void Joint::setSolverIterations(int passes) { solverIterations_ = passes, changed(); }
 
 bool Joint::connected() const { return record_ && record_->formed; }
 

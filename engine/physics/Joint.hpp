@@ -1,6 +1,7 @@
 #pragma once
 // A ball joint with limits between this object's Rigidbody and connectedBody, for ragdolls.
-// The pose both bodies have when the joint forms is its rest pose.
+// The pose both bodies have when the joint forms is its rest pose. Settings take effect at the
+// next physics step; their setters tell the physics world.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 
@@ -17,14 +18,20 @@ class Rigidbody;
 class Joint final : public Component {
   SWARM_COMPONENT(Joint)
 
-  Ref<Rigidbody> connectedBody;
-  glm::vec3 anchor{0.0f};        // in this object's local space
-  glm::vec3 axis{1.0f, 0.0f, 0.0f};  // twist axis, in this object's local space
-  float swingLimit = 45.0f;      // degrees away from the axis, any direction
-  float twistLimit = 20.0f;      // degrees about the axis, either way
+  Rigidbody* connectedBody() const { return connectedBody_.get(); }
+  void setConnectedBody(Rigidbody* body);
+  glm::vec3 anchor() const { return anchor_; }  // in this object's local space
+  void setAnchor(glm::vec3 anchor);
+  glm::vec3 axis() const { return axis_; }  // twist axis, in this object's local space
+  void setAxis(glm::vec3 axis);
+  float swingLimit() const { return swingLimit_; }  // degrees away from the axis, any direction
+  void setSwingLimit(float degrees);
+  float twistLimit() const { return twistLimit_; }  // degrees about the axis, either way
+  void setTwistLimit(float degrees);
   // Solver passes over the joint each step; 0 takes the world's. A ragdoll flying free holds
   // together with fewer than a packed crowd's contacts need.
-  int solverIterations = 0;
+  int solverIterations() const { return solverIterations_; }
+  void setSolverIterations(int passes);
 
   void fields(FieldVisitor& v) override;
 
@@ -36,6 +43,14 @@ class Joint final : public Component {
 
 private:
   friend class PhysicsWorld;
+  void changed();  // tells the physics world, if the joint is in one
+
+  Ref<Rigidbody> connectedBody_;
+  glm::vec3 anchor_{0.0f};
+  glm::vec3 axis_{1.0f, 0.0f, 0.0f};
+  float swingLimit_ = 45.0f;
+  float twistLimit_ = 20.0f;
+  int solverIterations_ = 0;
   detail::JointRecord* record_ = nullptr;
 };
 

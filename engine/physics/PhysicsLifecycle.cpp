@@ -62,7 +62,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   bodies_.push_back(std::move(rec));
   rb.record_ = &b;
   rb.physics_ = this;
-  ++bodiesVersion_;
+  ++bodiesJoined_;
   b.chain = chainOf(&rb.transform(), nullptr, &b.depth);  // the depth orders the coming step
   orderDirty_ = true;
   note(b);
@@ -106,8 +106,11 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     b->body().~btRigidBody();
     spareBodies_.push_back(b->bullet->body.release());
   }
+  noteWatchers(*b);
+  for (JointRecord* j : b->watchers)
+    for (BodyRecord*& side : j->seen)
+      if (side == b) side = nullptr;
   eraseBody(*b);
-  ++bodiesVersion_;
   while (ColliderRecord* c = attached) {
     attached = c->nextOnBody;
     c->nextOnBody = nullptr;
@@ -166,7 +169,7 @@ void PhysicsWorld::add(Joint& joint) {
   rec->slot = std::uint32_t(joints_.size());
   joint.record_ = rec.get();
   joints_.push_back(std::move(rec));
-  jointWatch_.push_back({&joint});
+  note(*joint.record_);
   // Forms at the next step, once both bodies stand where they belong: a prefab's bodies are
   // still at Bullet's origin while it wakes.
 }
@@ -175,9 +178,10 @@ void PhysicsWorld::remove(Joint& joint) {
   JointRecord* j = joint.record_;
   if (!j) return;
   removeConstraint(*j);
+  watch(*j, nullptr, nullptr);
   joint.record_ = nullptr;
-  jointWatch_[j->slot] = jointWatch_.back();
-  jointWatch_.pop_back();
+  if (j->listed) std::erase(stepJoints_, j);
+  stepJointsSorted_ = false;  // the last joint takes its slot
   eraseSlot(joints_, j);
 }
 
@@ -305,7 +309,7 @@ void PhysicsWorld::rebuild(BodyRecord& b) {
   }
   const bool wasKinematic = b.applied.isKinematic;
   b.applied = settingsOf(rb);
-  if (b.applied.isKinematic != wasKinematic) ++bodiesVersion_;
+  if (b.applied.isKinematic != wasKinematic) noteWatchers(b);
   b.chain = chainOf(&t, nullptr, &b.depth);
   b.shapeDirty = false;
 
@@ -348,11 +352,15 @@ void PhysicsWorld::removeConstraint(JointRecord& j) {
   bt_->world.removeConstraint(f.constraint.get());
   for (BodyRecord* b : {f.a, f.b}) std::erase(b->bullet->joints, &j);
   j.formed.reset();
-  jointWatch_[j.slot].idleAt = JointWatch::kNotIdle;
 }
 
+// They form again at the next step, if they still hold.
 void PhysicsWorld::dropJoints(BodyRecord& b) {
-  while (b.held()) removeConstraint(*b.bullet->joints.back());
+  while (b.held()) {
+    JointRecord& j = *b.bullet->joints.back();
+    removeConstraint(j);
+    note(j);
+  }
 }
 
 void PhysicsWorld::removeBody(BodyRecord& b) {

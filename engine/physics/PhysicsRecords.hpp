@@ -147,6 +147,9 @@ struct BodyRecord : Handle, Pooled {
   std::uint32_t slot = 0;
   ColliderRecord* colliders = nullptr;  // attached colliders, solid and trigger, in attachment order
   std::uint32_t solidCount = 0, triggerCount = 0;
+  // The joints that found this body on one side when they were last looked at: what it does
+  // next (leave, change its kinematic flag) may change what they hold.
+  std::vector<JointRecord*, pool::Allocator<JointRecord*>> watchers;
 
   btRigidBody& body() const { return *bullet->body; }
   bool held() const { return bullet && !bullet->joints.empty(); }  // a joint in Bullet's world holds it
@@ -187,10 +190,12 @@ struct FormedJoint : Pooled {
 };
 
 struct JointRecord : Pooled {
+  bool listed = false;  // in the coming step's list
   Joint* joint = nullptr;
   Rigidbody* own = nullptr;  // the body on the joint's object, as found at ownSeen
   std::uint32_t ownSeen = ~0u;  // that object's component version when own was looked up
   std::uint32_t slot = 0;
+  BodyRecord* seen[2] = {nullptr, nullptr};  // its two sides when it was last looked at, as watched
   std::unique_ptr<FormedJoint> formed;  // none while the joint holds nothing
 };
 

@@ -43,8 +43,17 @@ std::uint64_t componentsKey(const GameObject& go, const GameObject* body) {
   return std::uint64_t(go.componentsVersion()) << 32 | (body ? body->componentsVersion() + 1u : 0u);
 }
 
-// Puts the step's list in the order of the records' slots (the order of bodies_ or colliders_),
-// the order in which a full pass would meet them, so that Bullet's world changes alike.
+// Adds the record to one of the step's lists, unless it is there already.
+template <class Record>
+void listOnce(Record& r, std::vector<Record*>& list, bool& sorted) {
+  if (r.listed) return;
+  r.listed = true;
+  list.push_back(&r);
+  sorted = false;
+}
+
+// Puts a step's list in the order of the records' slots (the order of bodies_, colliders_ or
+// joints_), the order in which a pass over all would meet them, so that Bullet's world changes alike.
 template <class Record>
 void sortBySlot(std::vector<Record*>& list, bool& sorted) {
   if (sorted) return;
@@ -56,12 +65,7 @@ void sortBySlot(std::vector<Record*>& list, bool& sorted) {
 
 // ---- change notices ----
 
-void PhysicsWorld::note(BodyRecord& b) {
-  if (b.listed) return;
-  b.listed = true;
-  stepBodies_.push_back(&b);
-  stepBodiesSorted_ = false;
-}
+void PhysicsWorld::note(BodyRecord& b) { listOnce(b, stepBodies_, stepBodiesSorted_); }
 
 void PhysicsWorld::noteEdit(BodyRecord& b) {
   b.edited = true;
@@ -73,12 +77,24 @@ void PhysicsWorld::noteObjectChange(BodyRecord& b) {
   for (ColliderRecord* c = b.colliders; c; c = c->nextOnBody) note(*c);
 }
 
-void PhysicsWorld::note(ColliderRecord& c) {
-  if (c.listed) return;
-  c.listed = true;
-  stepColliders_.push_back(&c);
-  stepCollidersSorted_ = false;
+void PhysicsWorld::note(JointRecord& j) { listOnce(j, stepJoints_, stepJointsSorted_); }
+
+void PhysicsWorld::noteWatchers(BodyRecord& b) {
+  for (JointRecord* j : b.watchers) note(*j);
 }
+
+// Moves the joint to the watchers of the bodies it found now.
+void PhysicsWorld::watch(JointRecord& j, BodyRecord* a, BodyRecord* b) {
+  if (j.seen[0] == a && j.seen[1] == b) return;
+  for (BodyRecord* side : j.seen)
+    if (side) std::erase(side->watchers, &j);
+  j.seen[0] = a;
+  j.seen[1] = b;
+  for (BodyRecord* side : j.seen)
+    if (side && std::find(side->watchers.begin(), side->watchers.end(), &j) == side->watchers.end()) side->watchers.push_back(&j);
+}
+
+void PhysicsWorld::note(ColliderRecord& c) { listOnce(c, stepColliders_, stepCollidersSorted_); }
 
 // A static collider follows its transforms up to the root, one on a child of its body those up to
 // the body: a move by hand anywhere on the way shows only in their versions. One on its body's
@@ -271,19 +287,17 @@ void PhysicsWorld::placeTriggers(BodyRecord& b) {
   });
 }
 
-// A joint found holding nothing is passed over while nothing that could make it hold has changed:
-// a crowd's thousands of ragdoll joints, all between kinematic parts, cost one read each.
+// Every joint after a body joined; otherwise only the noted ones.
 void PhysicsWorld::prepareJoints() {
-  constexpr std::size_t kAhead = 8;
-  const std::size_t n = jointWatch_.size();
-  if constexpr (!kHasPrefetch)
-    for (const JointWatch& w : jointWatch_) touch(&w.joint->connectedBody);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) prefetch(&jointWatch_[i + kAhead].joint->connectedBody);
-    const JointWatch& w = jointWatch_[i];
-    if (w.idleAt == bodiesVersion_ && w.joint->connectedBody.id() == w.idleConnected) continue;
-    prepareJoint(*joints_[i]);
+  if (jointsSeenAt_ != bodiesJoined_) {
+    jointsSeenAt_ = bodiesJoined_;
+    for (auto& j : joints_) prepareJoint(*j);
+  } else {
+    sortBySlot(stepJoints_, stepJointsSorted_);
+    for (JointRecord* j : stepJoints_) prepareJoint(*j);
   }
+  for (JointRecord* j : stepJoints_) j->listed = false;
+  stepJoints_.clear();
 }
 
 void PhysicsWorld::prepareJoint(JointRecord& j) {
@@ -293,36 +307,34 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
     j.own = joint.getComponent<Rigidbody>();
   }
   BodyRecord* a = j.own && !j.own->destroyed() ? j.own->record_ : nullptr;
-  Rigidbody* other = joint.connectedBody.get();
+  Rigidbody* other = joint.connectedBody();
   BodyRecord* b = other && !other->destroyed() ? other->record_ : nullptr;
+  watch(j, a, b);
   const detail::FormedJoint* f = j.formed.get();
-  const bool same = f && f->a == a && f->b == b && f->connected == joint.connectedBody.id() && f->anchor == joint.anchor &&
-                    f->axis == joint.axis && f->swing == joint.swingLimit && f->twist == joint.twistLimit &&
-                    f->iterations == joint.solverIterations;
+  const bool same = f && f->a == a && f->b == b && f->connected == joint.connectedBody_.id() && f->anchor == joint.anchor_ &&
+                    f->axis == joint.axis_ && f->swing == joint.swingLimit_ && f->twist == joint.twistLimit_ &&
+                    f->iterations == joint.solverIterations_;
   // Between two kinematic bodies a joint holds nothing (each goes where it is moved), so it is
   // only formed once one side is simulated: an animated character's parts, all kinematic
   // triggers, then stay out of Bullet's broadphase until the character turns into a ragdoll.
   const bool holds = a && b && a != b && !(a->applied.isKinematic && b->applied.isKinematic);
   if (same && holds) return;
   removeConstraint(j);
-  if (!holds) {
-    jointWatch_[j.slot] = {&joint, bodiesVersion_, joint.connectedBody.id()};
-    return;
-  }
+  if (!holds) return;
 
   catchUp(*a);
   catchUp(*b);
   const Transform& t = joint.transform();
-  const glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(1, 0, 0);
+  const glm::vec3 axis = glm::length(joint.axis_) > 1e-6f ? glm::normalize(joint.axis_) : glm::vec3(1, 0, 0);
   // Bullet twists about the frame's X axis.
-  const btTransform frame = toBt(t.transformPoint(joint.anchor), t.rotation() * glm::rotation(glm::vec3(1, 0, 0), axis));
+  const btTransform frame = toBt(t.transformPoint(joint.anchor_), t.rotation() * glm::rotation(glm::vec3(1, 0, 0), axis));
   const btTransform frameA = a->body().getWorldTransform().inverse() * frame;
   const btTransform frameB = b->body().getWorldTransform().inverse() * frame;
   auto formed = std::make_unique<detail::FormedJoint>();
   formed->constraint = std::make_unique<btConeTwistConstraint>(a->body(), b->body(), frameA, frameB);
-  const float swing = glm::radians(std::clamp(joint.swingLimit, 0.0f, 180.0f));
-  formed->constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit, 0.0f, 180.0f)));
-  formed->constraint->setOverrideNumSolverIterations(joint.solverIterations > 0 ? joint.solverIterations : -1);
+  const float swing = glm::radians(std::clamp(joint.swingLimit_, 0.0f, 180.0f));
+  formed->constraint->setLimit(swing, swing, glm::radians(std::clamp(joint.twistLimit_, 0.0f, 180.0f)));
+  formed->constraint->setOverrideNumSolverIterations(joint.solverIterations_ > 0 ? joint.solverIterations_ : -1);
   enterWorld(*a);
   enterWorld(*b);
   bt_->world.addConstraint(formed->constraint.get(), true);
@@ -330,12 +342,12 @@ void PhysicsWorld::prepareJoint(JointRecord& j) {
   b->bullet->joints.push_back(&j);
   formed->a = a;
   formed->b = b;
-  formed->connected = joint.connectedBody.id();
-  formed->anchor = joint.anchor;
-  formed->axis = joint.axis;
-  formed->swing = joint.swingLimit;
-  formed->twist = joint.twistLimit;
-  formed->iterations = joint.solverIterations;
+  formed->connected = joint.connectedBody_.id();
+  formed->anchor = joint.anchor_;
+  formed->axis = joint.axis_;
+  formed->swing = joint.swingLimit_;
+  formed->twist = joint.twistLimit_;
+  formed->iterations = joint.solverIterations_;
   j.formed = std::move(formed);
 }
 

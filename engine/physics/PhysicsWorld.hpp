@@ -21,8 +21,9 @@
 // field visitor, a movePosition or moveRotation, their object's layer or components), and the
 // record is noted for the next step. A step visits the noted records and those that change on
 // their own: bodies that take part (written back, moved, sweeping their triggers) and colliders
-// that follow transforms between them and their body. A crowd's inert body parts, which are
-// animated but meet nothing, are not looked at until something about them changes.
+// that follow transforms between them and their body; every joint only after a body came, went
+// or changed its kinematic flag. A crowd's inert body parts, which are animated but meet
+// nothing, and their idle joints are not looked at until something about them changes.
 //
 // The work is split by concern: PhysicsWorld.cpp sets up the world and its settings,
 // PhysicsLifecycle.cpp takes bodies, colliders and joints in and out, PhysicsShapes.cpp builds
@@ -133,6 +134,9 @@ private:
   void noteEdit(detail::BodyRecord& b);          // its settings may have changed
   void noteObjectChange(detail::BodyRecord& b);  // its object's layer or components changed
   void note(detail::ColliderRecord& c);
+  void note(detail::JointRecord& j);
+  void noteWatchers(detail::BodyRecord& b);
+  static void watch(detail::JointRecord& j, detail::BodyRecord* a, detail::BodyRecord* b);
   static bool followsTransforms(const detail::ColliderRecord& c);
 
   // The step (PhysicsStep.cpp).
@@ -165,9 +169,8 @@ private:
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   float dt_ = 0.02f;
   std::uint32_t nextSeq_ = 1;
-  // Counts bodies joining and leaving and changes of their kinematic flag: all that can make a
-  // joint that holds nothing hold (it also follows its connected body).
-  std::uint64_t bodiesVersion_ = 0;
+  // Counts bodies joining: a joint may find one on its own object or as its connected body again.
+  std::uint64_t bodiesJoined_ = 0;
   bool orderDirty_ = false;
   // Bodies from this index on may stand lower than their slot says (bodies left since the last
   // step); their slots are put right at the next one.
@@ -188,16 +191,13 @@ private:
   std::vector<void*> spareBodies_;
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<detail::JointRecord>> joints_;
-  // Beside joints_, slot for slot: when each joint was last found holding nothing (the body
-  // version then, and the body it was connected to). A crowd's thousands of idle joints are
-  // passed over on these and the joint's own field alone, without a trip to their records.
-  struct JointWatch {
-    static constexpr std::uint64_t kNotIdle = ~std::uint64_t(0);
-    const Joint* joint;
-    std::uint64_t idleAt = kNotIdle;
-    ObjectId idleConnected;
-  };
-  std::vector<JointWatch> jointWatch_;
+  // What a joint forms from changes only with its settings and with its bodies: a body leaving or
+  // changing its kinematic flag notes the joints that watch it, and a step after a body joined
+  // looks at every joint; any other only at those noted since the last. A crowd's thousands of
+  // idle ragdoll joints are mostly left alone.
+  std::vector<detail::JointRecord*> stepJoints_;
+  bool stepJointsSorted_ = true;
+  std::uint64_t jointsSeenAt_ = ~std::uint64_t(0);  // bodiesJoined_ when every joint was last looked at
   ContactTracker contacts_;
 };
 

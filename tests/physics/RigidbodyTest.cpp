@@ -204,9 +204,9 @@ namespace physics_test {
 static Joint& hangArm(PhysicsFixture& f, Rigidbody& top, glm::vec3 at) {
   Rigidbody& arm = f.ball("arm", at, true);
   auto& joint = arm.gameObject().addComponent<Joint>();
-  joint.connectedBody = &top;
-  joint.anchor = {-0.5f, 0, 0};
-  joint.swingLimit = 90.0f;
+  joint.setConnectedBody(&top);
+  joint.setAnchor({-0.5f, 0, 0});
+  joint.setSwingLimit(90.0f);
   return joint;
 }
 
@@ -223,6 +223,25 @@ TEST_F(RigidbodyTest, JointHoldsAHangingPartToItsParent) {
   world.destroy(top.gameObject());
   step();
   EXPECT_FALSE(joint.connected());
+}
+
+// A formed joint whose settings change, while no body changes, lets go or forms again at the
+// next step.
+TEST_F(RigidbodyTest, FormedJointFollowsItsSettingsAtTheNextStep) {
+  Rigidbody& top = ball("top", {0, 5, 0});
+  top.setKinematic(true);
+  Joint& joint = hangArm(*this, top, {1, 5, 0});
+  step(20);
+  ASSERT_TRUE(joint.connected());
+  joint.setConnectedBody(nullptr);
+  step();
+  EXPECT_FALSE(joint.connected()) << "let go";
+  Rigidbody& arm = *joint.getComponent<Rigidbody>();
+  step(20);
+  EXPECT_LT(arm.transform().position().y, 3.0f) << "falls free";
+  joint.setConnectedBody(&top);
+  step();
+  EXPECT_TRUE(joint.connected()) << "formed again";
 }
 
 // Every hanging arm is an island of its own, and there are more of them than the solver takes in
@@ -264,7 +283,7 @@ TEST_F(RigidbodyTest, IdleJointsStillFormWhenReconnectedAfterAnotherGoes) {
   joints.back()->getComponent<Rigidbody>()->setKinematic(true);
   step(2);
   for (int i : {3, 1}) {
-    joints[i]->connectedBody = &free;
+    joints[i]->setConnectedBody(&free);
     step();
     EXPECT_TRUE(joints[i]->connected()) << "joint " << i;
   }
@@ -278,20 +297,20 @@ TEST_F(RigidbodyTest, JointsTakeTheirOwnSolverPasses) {
     std::vector<Joint*> joints;
     for (int i = 1; i < 6; ++i) {
       joints.push_back(&hangArm(*this, *links.back(), {float(i), 5, 0}));
-      joints.back()->solverIterations = passes;
+      joints.back()->setSolverIterations(passes);
       links.push_back(joints.back()->getComponent<Rigidbody>());
     }
     step();
     std::vector<glm::vec3> onParent;  // each joint's point in the link it hangs from
     for (std::size_t i = 0; i < joints.size(); ++i)
-      onParent.push_back(links[i]->transform().inverseTransformPoint(links[i + 1]->transform().transformPoint(joints[i]->anchor)));
+      onParent.push_back(links[i]->transform().inverseTransformPoint(links[i + 1]->transform().transformPoint(joints[i]->anchor())));
     links.back()->addForce({0, 40, 0}, ForceMode::Impulse);
     links.front()->addForce({0, -40, 0}, ForceMode::Impulse);
     float stretch = 0;
     for (int s = 0; s < 5; ++s) {
       step();
       for (std::size_t i = 0; i < joints.size(); ++i)
-        stretch += glm::distance(links[i + 1]->transform().transformPoint(joints[i]->anchor), links[i]->transform().transformPoint(onParent[i]));
+        stretch += glm::distance(links[i + 1]->transform().transformPoint(joints[i]->anchor()), links[i]->transform().transformPoint(onParent[i]));
     }
     for (Rigidbody* link : links) world.destroy(link->gameObject());
     step();
@@ -536,7 +555,7 @@ TEST_F(InertPartTest, IdleJointFormsOnceAnythingLetsItHold) {
   const Case cases[] = {
       {"its own part turns simulated", [](Joint&, Rigidbody& arm, Rigidbody&) { arm.setKinematic(false); }},
       {"the connected part turns simulated", [](Joint&, Rigidbody&, Rigidbody& other) { other.setKinematic(false); }},
-      {"it is connected to a simulated body instead", [this](Joint& j, Rigidbody&, Rigidbody&) { j.connectedBody = &ball("free", {9, 5, 0}); }},
+      {"it is connected to a simulated body instead", [this](Joint& j, Rigidbody&, Rigidbody&) { j.setConnectedBody(&ball("free", {9, 5, 0})); }},
       {"a simulated body joins its object", [](Joint& j, Rigidbody& arm, Rigidbody&) {
          arm.gameObject().world().destroyImmediate(arm);
          j.gameObject().addComponent<Rigidbody>().setUseGravity(false);
@@ -546,7 +565,7 @@ TEST_F(InertPartTest, IdleJointFormsOnceAnythingLetsItHold) {
     Rigidbody& other = part("other", {0, 5, 0});
     Rigidbody& arm = part("arm", {1, 5, 0});
     auto& joint = arm.gameObject().addComponent<Joint>();
-    joint.connectedBody = &other;
+    joint.setConnectedBody(&other);
     step(3);
     EXPECT_FALSE(joint.connected()) << c.name;
     c.change(joint, arm, other);
@@ -557,7 +576,7 @@ TEST_F(InertPartTest, IdleJointFormsOnceAnythingLetsItHold) {
   Rigidbody& other = part("other", {0, 5, 0});
   Rigidbody& arm = part("arm", {1, 5, 0});
   auto& joint = arm.gameObject().addComponent<Joint>();
-  joint.connectedBody = &other;
+  joint.setConnectedBody(&other);
   arm.setKinematic(false);
   step();
   ASSERT_TRUE(joint.connected());
