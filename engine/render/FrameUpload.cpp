@@ -28,7 +28,7 @@ std::span<const std::size_t> FrameUpload::fit(std::span<const std::size_t> count
     if (counts[r] > region.capacity) {
       region.capacity = roomy;
       moved_.push_back(r);
-    } else if (region.capacity > 3 * counts[r] + 64) {
+    } else if (region.capacity > 2 * counts[r] + 64) {
       region.capacity = roomy;
     }
   }
@@ -38,12 +38,18 @@ std::span<const std::size_t> FrameUpload::fit(std::span<const std::size_t> count
   for (std::size_t r : moved_) end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
   if (end > held + held / 2) {
     // The rooms left behind are worth half of what is held: everything is packed afresh.
+    // The largest goes last: a frame uploads up to its last element in use, so the room at the
+    // end of the last region costs nothing.
     moved_.clear();
+    for (std::size_t r = 0; r < regions_.size(); ++r)
+      if (regions_[r].capacity > 0) moved_.push_back(r);
+    std::stable_sort(moved_.begin(), moved_.end(), [this](std::size_t a, std::size_t b) {
+      return regions_[a].capacity * regions_[a].stride < regions_[b].capacity * regions_[b].stride;
+    });
     end = 0;
-    for (std::size_t r = 0; r < regions_.size(); ++r) {
+    for (std::size_t r : moved_) {
       regions_[r].offset = end;
       end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
-      if (regions_[r].capacity > 0) moved_.push_back(r);
     }
   } else {
     end = bytes_.size();

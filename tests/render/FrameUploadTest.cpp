@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -39,7 +40,9 @@ using Moved = std::vector<std::size_t>;
 
 Moved fit(FrameUpload& upload, const Counts& counts) {
   const std::span<const std::size_t> moved = upload.fit(counts);
-  return {moved.begin(), moved.end()};
+  Moved sorted(moved.begin(), moved.end());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
 }
 
 // No two regions' rooms overlap, each starts aligned for any vertex attribute, all lie within the bytes.
@@ -95,8 +98,8 @@ TEST(FrameUploadTest, OnlyARegionThatOutgrowsItsRoomMoves) {
   EXPECT_EQ(readBack<Instance>(upload, 2, 1)[0].values, instance(7).values);
   expectApart(upload, strides);
 
-  // Each growth leaves its old room behind; once those rooms add up to what the regions hold,
-  // all of them are packed afresh.
+  // Each growth leaves its old room behind; once those rooms add up to half of what the regions
+  // hold, all of them are packed afresh.
   bool packed = false;
   for (int growth = 0; growth < 20 && !packed; ++growth) {
     const std::size_t n = upload.capacity(1) + 1;
@@ -125,5 +128,7 @@ TEST(FrameUploadTest, AFrameUploadsUpToItsLastElementInUseAndRoomNoLongerNeededI
   EXPECT_LT(upload.capacity(0), 1000u);
   EXPECT_GE(upload.capacity(0), 100u);
   EXPECT_LT(upload.bytes().size(), before / 2);
+  // Packed with the largest last, whose spare room a frame then never uploads.
+  EXPECT_GT(upload.offset(0), upload.offset(1));
   expectApart(upload, {sizeof(Instance), sizeof(Instance)});
 }
