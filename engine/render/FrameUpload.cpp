@@ -32,11 +32,13 @@ std::span<const std::size_t> FrameUpload::fit(std::span<const std::size_t> count
       region.capacity = roomy;
     }
   }
+  const auto room = [this](std::size_t r) { return roundUp(regions_[r].capacity * regions_[r].stride, kAlignment); };
   std::size_t held = 0;
-  for (const Region& region : regions_) held += roundUp(region.capacity * region.stride, kAlignment);
-  std::size_t end = bytes_.size();
-  for (std::size_t r : moved_) end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
-  if (end > held + held / 2) {
+  for (std::size_t r = 0; r < regions_.size(); ++r) held += room(r);
+  std::size_t grown = bytes_.size();
+  for (std::size_t r : moved_) grown += room(r);
+  std::size_t end = bytes_.size();  // the regions that moved go after the others
+  if (grown > held + held / 2) {
     // The rooms left behind are worth half of what is held: everything is packed afresh.
     // The largest goes last: a frame uploads up to its last element in use, so the room at the
     // end of the last region costs nothing.
@@ -47,16 +49,10 @@ std::span<const std::size_t> FrameUpload::fit(std::span<const std::size_t> count
       return regions_[a].capacity * regions_[a].stride < regions_[b].capacity * regions_[b].stride;
     });
     end = 0;
-    for (std::size_t r : moved_) {
-      regions_[r].offset = end;
-      end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
-    }
-  } else {
-    end = bytes_.size();
-    for (std::size_t r : moved_) {
-      regions_[r].offset = end;
-      end += roundUp(regions_[r].capacity * regions_[r].stride, kAlignment);
-    }
+  }
+  for (std::size_t r : moved_) {
+    regions_[r].offset = end;
+    end += room(r);
   }
   bytes_.resize(end);
   return moved_;
